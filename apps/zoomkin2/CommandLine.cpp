@@ -1,0 +1,70 @@
+#include "apps/zoomkin2/CommandLine.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace zk {
+
+namespace {
+template <class T>
+bool ParseNumber(const std::string& s, T& out) {
+  const char* end = s.data() + s.size();
+  auto [ptr, ec] = std::from_chars(s.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+}  // namespace
+
+std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& args) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) -> bool {
+      if (i + 1 >= args.size()) return false;
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") {
+      headless = true;
+    } else if (a == "--help" || a == "-h") {
+      help = true;
+    } else if (a == "--frames") {
+      if (!value(v) || !ParseNumber(v, frames) || frames < 0) return "--frames needs a count";
+    } else if (a == "--fixed-dt") {
+      if (!value(v) || !ParseNumber(v, fixedDt) || !(fixedDt > 0.0f) || fixedDt > 1.0f)
+        return "--fixed-dt needs seconds between 0 and 1";
+    } else if (a == "--seed") {
+      if (!value(v) || !ParseNumber(v, seed)) return "--seed needs a whole number";
+    } else if (a == "--data-dir") {
+      if (!value(dataDir) || dataDir.empty()) return "--data-dir needs a folder";
+    } else if (a == "--assets") {
+      if (!value(assetsDir) || assetsDir.empty()) return "--assets needs a folder";
+    } else if (a == "--screenshot") {
+      if (!value(screenshot) || screenshot.empty()) return "--screenshot needs a file name";
+    } else if (a == "--demo") {
+      // The demo's name is optional: "--demo race" or just "--demo".
+      if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
+        demo = args[++i];
+      } else {
+        demo = std::string("boot");
+      }
+    } else {
+      return "unknown flag " + a;
+    }
+  }
+  return std::nullopt;
+}
+
+std::string CommandLine::Usage() {
+  return "usage: zoomkin2 [--headless] [--frames N] [--fixed-dt SECONDS] [--seed N]\n"
+         "                [--data-dir DIR] [--assets DIR] [--demo [NAME]] [--screenshot FILE]\n";
+}
+
+std::string CommandLine::DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    return std::string(xdg) + "/zoomkin2";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::string(home) + "/.local/share/zoomkin2";
+  return "zoomkin2-data";
+}
+
+}  // namespace zk

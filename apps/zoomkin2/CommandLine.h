@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zk {
+
+// Flags of the platform layer (how to run), never game configuration.
+struct CommandLine {
+  bool headless = false;
+  int frames = -1;
+  float fixedDt = 0.02f;
+  std::uint32_t seed = 0;
+  std::string dataDir;
+  std::string assetsDir;
+  std::optional<std::string> demo;
+  std::string screenshot;
+  bool help = false;
+
+  // Returns an error message for bad flags.
+  std::optional<std::string> Parse(const std::vector<std::string>& args);
+  static std::string Usage();
+  static std::string DefaultDataDir();
+};
+
+}  // namespace zk

@@ -1,0 +1,72 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "apps/zoomkin2/CommandLine.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "game/GameInfo.h"
+
+namespace {
+
+int CountObjects() {
+  int n = 0;
+  engine::SceneManager::ForEachRoot([&](engine::GameObject* root) {
+    root->ForEachInTree(true, [&](const engine::GameObject&) { ++n; });
+  });
+  return n;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  zk::CommandLine cl;
+  if (auto error = cl.Parse(std::vector<std::string>(argv + 1, argv + argc))) {
+    std::fprintf(stderr, "zoomkin2: %s\n%s", error->c_str(), zk::CommandLine::Usage().c_str());
+    return 2;
+  }
+  if (cl.help) {
+    std::printf("%s", zk::CommandLine::Usage().c_str());
+    return 0;
+  }
+
+  engine::ApplicationOptions options;
+  // The window arrives with the renderer; until then every run is headless.
+  options.headless = true;
+  options.fixedDeltaTime = cl.fixedDt;
+  options.seed = cl.seed;
+  options.assetsDir = cl.assetsDir.empty() ? std::string(ZK_ASSETS_DIR) : cl.assetsDir;
+  options.dataDir = cl.dataDir.empty() ? zk::CommandLine::DefaultDataDir() : cl.dataDir;
+
+  std::vector<std::string> loaded;
+  engine::SceneManager::sceneLoaded.Add(&loaded, [&loaded](engine::Scene* s, engine::LoadSceneMode) {
+    loaded.push_back(s->name());
+  });
+
+  const bool dataOk = engine::Application::Init(options);
+  engine::SceneManager::LoadScene("0_Lume");
+  const int frames = cl.frames >= 0 ? cl.frames : (cl.demo ? 300 : 600);
+  engine::Application::Run(frames);
+
+  const bool demo = cl.demo.has_value() || cl.frames < 0;
+  if (demo) {
+    std::printf("%s %s headless demo\n", zk::GameInfo::ProductName(), zk::GameInfo::Version());
+    std::printf("frames: %d, game time: %.2f s, fixed step: %.3f s\n", engine::Time::frameCount(),
+                engine::Time::time(), engine::Time::fixedDeltaTime());
+    for (auto& name : loaded) std::printf("scene loaded: %s\n", name.c_str());
+    std::printf("objects alive: %d\n", CountObjects());
+  }
+  engine::Application::Shutdown();
+  engine::SceneManager::sceneLoaded.Remove(&loaded);
+
+  const int errors = engine::Log::errorCount();
+  if (!dataOk || errors > 0) {
+    std::fprintf(stderr, "zoomkin2: %d error(s) in the game data\n", errors);
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+// Scalar helpers with the semantics game code expects (clamped lerps, half-to-even rounding).
+struct Mathf {
+  static constexpr float PI = 3.14159265358979f;
+  static constexpr float Deg2Rad = PI / 180.0f;
+  static constexpr float Rad2Deg = 180.0f / PI;
+  static constexpr float Epsilon = 1.17549435e-38f;
+  static constexpr float Infinity = INFINITY;
+
+  static float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+  static int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+  static float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
+  static float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+  static float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+  static float InverseLerp(float a, float b, float v) {
+    return a == b ? 0.0f : Clamp01((v - a) / (b - a));
+  }
+  static float MoveTowards(float current, float target, float maxDelta) {
+    if (std::fabs(target - current) <= maxDelta) return target;
+    return current + (target > current ? maxDelta : -maxDelta);
+  }
+  static float Repeat(float t, float length) {
+    return Clamp(t - std::floor(t / length) * length, 0.0f, length);
+  }
+  static float PingPong(float t, float length) {
+    t = Repeat(t, length * 2.0f);
+    return length - std::fabs(t - length);
+  }
+  static float DeltaAngle(float current, float target) {
+    float delta = Repeat(target - current, 360.0f);
+    if (delta > 180.0f) delta -= 360.0f;
+    return delta;
+  }
+  static float Sign(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
+  static bool Approximately(float a, float b) {
+    return std::fabs(b - a) <
+           std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), Epsilon * 8.0f);
+  }
+  // Halves go to the even neighbour, as banker's rounding does.
+  static float Round(float v) { return std::nearbyint(v); }
+  static int RoundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }
+  static double RoundHalfEven(double v, int decimals);
+  static int FloorToInt(float v) { return static_cast<int>(std::floor(v)); }
+  static int CeilToInt(float v) { return static_cast<int>(std::ceil(v)); }
+  static float SmoothStep(float from, float to, float t) {
+    t = Clamp01(t);
+    t = -2.0f * t * t * t + 3.0f * t * t;
+    return to * t + from * (1.0f - t);
+  }
+  static float SmoothDamp(float current, float target, float& velocity, float smoothTime,
+                          float deltaTime, float maxSpeed = INFINITY);
+};
+
+}  // namespace engine

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds and starts the game: a window when there is a display, otherwise the headless demo.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/build.sh
+preset="${ZK_PRESET:-release}"
+game="build/$preset/apps/zoomkin2/zoomkin2"
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ "${SDL_VIDEODRIVER:-}" != "dummy" ]; then
+  exec "$game" "$@"
+else
+  exec "$game" --headless --demo "$@"
+fi

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+
+namespace testing_support {
+
+// A fresh headless engine per test, stepped with a fixed frame time; engine errors are captured.
+class EngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Log::SetSink([this](engine::Log::Level level, const std::string& m) {
+      if (level == engine::Log::Level::Error) errors.push_back(m);
+    });
+    engine::ApplicationOptions options;
+    options.headless = true;
+    options.frameTime = frameTime;
+    options.fixedDeltaTime = 0.02f;
+    options.seed = 1;
+    options.assetsDir = assetsDir;
+    engine::Application::Init(options);
+  }
+  void TearDown() override {
+    engine::Application::Shutdown();
+    engine::Log::SetSink({});
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine::Application::Step();
+  }
+
+  float frameTime = 0.02f;
+  std::string assetsDir;  // empty: no data, no scene files
+  std::vector<std::string> errors;
+};
+
+}  // namespace testing_support
