@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -35,8 +36,13 @@ int main(int argc, char** argv) {
   }
 
   engine::ApplicationOptions options;
-  // The window arrives with the renderer; until then every run is headless.
-  options.headless = true;
+  const char* display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  const bool hasDisplay = ((display && *display) || (wayland && *wayland)) &&
+                          !(driver && std::string(driver) == "dummy");
+  options.headless = cl.headless || !hasDisplay;
+  options.screenshotPath = cl.screenshot;
   options.fixedDeltaTime = cl.fixedDt;
   options.seed = cl.seed;
   options.assetsDir = cl.assetsDir.empty() ? std::string(ZK_ASSETS_DIR) : cl.assetsDir;

@@ -20,6 +20,7 @@ struct ApplicationOptions {
   std::string dataDir;        // the app's private files folder
   int windowWidth = 1280;
   int windowHeight = 720;
+  std::string screenshotPath;  // written from the last rendered frame at shutdown
 };
 
 // The frame loop. Each frame: input, fixed steps (FixedUpdate, physics, contacts), Update,
