@@ -38,6 +38,8 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
       if (!value(dataDir) || dataDir.empty()) return "--data-dir needs a folder";
     } else if (a == "--assets") {
       if (!value(assetsDir) || assetsDir.empty()) return "--assets needs a folder";
+    } else if (a == "--scene") {
+      if (!value(scene) || scene.empty()) return "--scene needs a scene name";
     } else if (a == "--screenshot") {
       if (!value(screenshot) || screenshot.empty()) return "--screenshot needs a file name";
     } else if (a == "--demo") {
@@ -56,7 +58,7 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
 
 std::string CommandLine::Usage() {
   return "usage: zoomkin2 [--headless] [--frames N] [--fixed-dt SECONDS] [--seed N]\n"
-         "                [--data-dir DIR] [--assets DIR] [--demo [NAME]] [--screenshot FILE]\n";
+         "                [--data-dir DIR] [--assets DIR] [--demo [NAME]] [--scene NAME]\n                [--screenshot FILE]\n";
 }
 
 std::string CommandLine::DefaultDataDir() {

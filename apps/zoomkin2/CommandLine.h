@@ -17,6 +17,7 @@ struct CommandLine {
   std::string assetsDir;
   std::optional<std::string> demo;
   std::string screenshot;
+  std::string scene;  // first scene (default "0_Lume"); demos and engine showcases use it
   bool help = false;
 
   // Returns an error message for bad flags.

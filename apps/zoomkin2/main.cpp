@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
   options.fixedDeltaTime = cl.fixedDt;
   options.seed = cl.seed;
   options.assetsDir = cl.assetsDir.empty() ? std::string(ZK_ASSETS_DIR) : cl.assetsDir;
+  options.generatedDir = ZK_GENERATED_DIR;
   options.dataDir = cl.dataDir.empty() ? zk::CommandLine::DefaultDataDir() : cl.dataDir;
 
   std::vector<std::string> loaded;
@@ -54,7 +55,7 @@ int main(int argc, char** argv) {
   });
 
   const bool dataOk = engine::Application::Init(options);
-  engine::SceneManager::LoadScene("0_Lume");
+  engine::SceneManager::LoadScene(cl.scene.empty() ? "0_Lume" : cl.scene);
   const int frames = cl.frames >= 0 ? cl.frames : (cl.demo ? 300 : 600);
   engine::Application::Run(frames);
 

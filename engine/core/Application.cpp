@@ -163,5 +163,18 @@ bool Application::isHeadless() { return A().options.headless; }
 const std::string& Application::persistentDataPath() { return A().options.dataDir; }
 const std::string& Application::streamingAssetsPath() { return A().streamingAssets; }
 const std::string& Application::assetsPath() { return A().options.assetsDir; }
+const std::string& Application::generatedPath() { return A().options.generatedDir; }
+
+std::string Application::ResolveAssetPath(const std::string& relative) {
+  if (relative.empty() || relative.front() == '/' || relative.find("..") != std::string::npos)
+    return {};
+  std::error_code ec;
+  for (const std::string* base : {&A().options.assetsDir, &A().options.generatedDir}) {
+    if (base->empty()) continue;
+    std::string path = *base + "/" + relative;
+    if (std::filesystem::is_regular_file(path, ec)) return path;
+  }
+  return {};
+}
 
 }  // namespace engine

@@ -18,6 +18,7 @@ struct ApplicationOptions {
   std::uint32_t seed = 0;
   std::string assetsDir;      // the app package's assets (data, scenes, templates, ...)
   std::string dataDir;        // the app's private files folder
+  std::string generatedDir;   // build output made from the assets (rasterised art, sound clips)
   int windowWidth = 1280;
   int windowHeight = 720;
   std::string screenshotPath;  // written from the last rendered frame at shutdown
@@ -57,6 +58,10 @@ class Application {
   static const std::string& persistentDataPath();
   static const std::string& streamingAssetsPath();
   static const std::string& assetsPath();
+  static const std::string& generatedPath();
+  // A file of the app package: looked up under the assets, then under the generated output.
+  // Empty when neither has it.
+  static std::string ResolveAssetPath(const std::string& relative);
 
   template <class T>
   static T* GetSystem() {
