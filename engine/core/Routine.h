@@ -91,8 +91,10 @@ class RoutineHandle {
   std::shared_ptr<RoutineRecord> record_;
 };
 
-// Awaitables.
+// Awaitables. Each has a constructor on purpose: g++ 12 destroys the members of an aggregate
+// temporary twice when it is built inside a co_await expression.
 struct NextFrame {
+  NextFrame() {}
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const;
   void await_resume() const noexcept {}
@@ -100,6 +102,7 @@ struct NextFrame {
 
 // Waits the given seconds of scaled game time (never ends while the time scale is 0).
 struct Seconds {
+  explicit Seconds(float s) : seconds(s) {}
   float seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const;
@@ -108,6 +111,7 @@ struct Seconds {
 
 // Waits the given seconds of unscaled time: runs on while the game is paused.
 struct SecondsRealtime {
+  explicit SecondsRealtime(float s) : seconds(s) {}
   float seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const;
@@ -116,6 +120,7 @@ struct SecondsRealtime {
 
 // Checked at once and then once a frame after Update.
 struct Until {
+  explicit Until(std::function<bool()> p) : predicate(std::move(p)) {}
   std::function<bool()> predicate;
   bool await_ready() const { return predicate(); }
   void await_suspend(Routine::Handle h) const;
@@ -123,12 +128,14 @@ struct Until {
 };
 
 struct EndOfFrame {
+  EndOfFrame() {}
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const;
   void await_resume() const noexcept {}
 };
 
 struct WaitForFixedUpdate {
+  WaitForFixedUpdate() {}
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const;
   void await_resume() const noexcept {}
@@ -136,6 +143,7 @@ struct WaitForFixedUpdate {
 
 // Waits until an asynchronous operation (a scene or asset load) is done.
 struct Await {
+  explicit Await(std::shared_ptr<AsyncOperation> op) : operation(std::move(op)) {}
   std::shared_ptr<AsyncOperation> operation;
   bool await_ready() const;
   void await_suspend(Routine::Handle h) const;
