@@ -62,10 +62,7 @@ LoadErrors AssetDatabase::LoadAll(const std::string& dataDir) {
   };
   std::vector<Pending> pending;
   std::error_code ec;
-  if (!fs::is_directory(dataDir, ec)) {
-    errors.push_back({dataDir, "", "data folder not found"});
-    return errors;
-  }
+  if (!fs::is_directory(dataDir, ec)) return errors;  // a package without data assets
   std::vector<fs::path> typeDirs;
   for (auto& entry : fs::directory_iterator(dataDir, ec))
     if (entry.is_directory()) typeDirs.push_back(entry.path());
