@@ -7,13 +7,19 @@ namespace zk {
 
 namespace {
 constexpr float kPi = 3.14159265358979f;
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-float Pow2(float e) { return std::pow(2.0f, e); }
+float Clamp01(float v) {
+  return std::clamp(v, 0.0f, 1.0f);
+}
+float Pow2(float e) {
+  return std::pow(2.0f, e);
+}
 }  // namespace
 
 using P = PennerEasingFunction;
 
-float P::EaseInQuad(float start, float end, float t) { return (end - start) * t * t + start; }
+float P::EaseInQuad(float start, float end, float t) {
+  return (end - start) * t * t + start;
+}
 float P::EaseOutQuad(float start, float end, float t) {
   return -(end - start) * t * (t - 2.0f) + start;
 }
@@ -25,7 +31,9 @@ float P::EaseInOutQuad(float start, float end, float t) {
   return -c * 0.5f * (t * (t - 2.0f) - 1.0f) + start;
 }
 
-float P::EaseInCubic(float start, float end, float t) { return (end - start) * t * t * t + start; }
+float P::EaseInCubic(float start, float end, float t) {
+  return (end - start) * t * t * t + start;
+}
 float P::EaseOutCubic(float start, float end, float t) {
   t -= 1.0f;
   return (end - start) * (t * t * t + 1.0f) + start;
@@ -109,7 +117,9 @@ float P::EaseInOutCirc(float start, float end, float t) {
   return c * 0.5f * (std::sqrt(1.0f - t * t) + 1.0f) + start;
 }
 
-float P::Linear(float start, float end, float t) { return start + (end - start) * Clamp01(t); }
+float P::Linear(float start, float end, float t) {
+  return start + (end - start) * Clamp01(t);
+}
 
 float P::Spring(float start, float end, float value) {
   const float v = Clamp01(value);
@@ -196,12 +206,11 @@ float P::EaseInOutElastic(float start, float end, float t) {
 
 P::Function P::GetEasingFunction(Ease ease) {
   static constexpr Function table[] = {
-      EaseInQuad,    EaseOutQuad,    EaseInOutQuad,    EaseInCubic,   EaseOutCubic,
-      EaseInOutCubic, EaseInQuart,   EaseOutQuart,     EaseInOutQuart, EaseInQuint,
-      EaseOutQuint,  EaseInOutQuint, EaseInSine,       EaseOutSine,   EaseInOutSine,
-      EaseInExpo,    EaseOutExpo,    EaseInOutExpo,    EaseInCirc,    EaseOutCirc,
-      EaseInOutCirc, Linear,         Spring,           EaseInBounce,  EaseOutBounce,
-      EaseInOutBounce, EaseInBack,   EaseOutBack,      EaseInOutBack, EaseInElastic,
+      EaseInQuad,     EaseOutQuad,     EaseInOutQuad,  EaseInCubic, EaseOutCubic,  EaseInOutCubic,
+      EaseInQuart,    EaseOutQuart,    EaseInOutQuart, EaseInQuint, EaseOutQuint,  EaseInOutQuint,
+      EaseInSine,     EaseOutSine,     EaseInOutSine,  EaseInExpo,  EaseOutExpo,   EaseInOutExpo,
+      EaseInCirc,     EaseOutCirc,     EaseInOutCirc,  Linear,      Spring,        EaseInBounce,
+      EaseOutBounce,  EaseInOutBounce, EaseInBack,     EaseOutBack, EaseInOutBack, EaseInElastic,
       EaseOutElastic, EaseInOutElastic};
   const auto index = static_cast<std::int32_t>(ease);
   if (index < 0 || index >= static_cast<std::int32_t>(std::size(table))) return nullptr;

@@ -1,0 +1,7 @@
+#include "game/ui/UIEvents.h"
+
+namespace zk {
+
+ENGINE_REGISTER_ASSET(UIEvents);
+
+}  // namespace zk
