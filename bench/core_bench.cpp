@@ -35,7 +35,8 @@ void BM_FrameLoop(benchmark::State& state) {
     auto* go = engine::GameObject::Create("obj");
     for (int k = 0; k < 10; ++k) all.push_back(go->AddComponent<Spinner>());
   }
-  for (int i = 0; i < routines; ++i) all[static_cast<size_t>(i) % all.size()]->StartCoroutine(Ticker(&ticks));
+  for (int i = 0; i < routines; ++i)
+    all[static_cast<size_t>(i) % all.size()]->StartCoroutine(Ticker(&ticks));
   engine::Application::Step();
   for (auto _ : state) engine::Application::Step();
   benchmark::DoNotOptimize(ticks);

@@ -58,7 +58,8 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
 
 std::string CommandLine::Usage() {
   return "usage: zoomkin2 [--headless] [--frames N] [--fixed-dt SECONDS] [--seed N]\n"
-         "                [--data-dir DIR] [--assets DIR] [--demo [NAME]] [--scene NAME]\n                [--screenshot FILE]\n";
+         "                [--data-dir DIR] [--assets DIR] [--demo [NAME]] [--scene NAME]\n         "
+         "       [--screenshot FILE]\n";
 }
 
 std::string CommandLine::DefaultDataDir() {

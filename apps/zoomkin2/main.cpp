@@ -50,9 +50,8 @@ int main(int argc, char** argv) {
   options.dataDir = cl.dataDir.empty() ? zk::CommandLine::DefaultDataDir() : cl.dataDir;
 
   std::vector<std::string> loaded;
-  engine::SceneManager::sceneLoaded.Add(&loaded, [&loaded](engine::Scene* s, engine::LoadSceneMode) {
-    loaded.push_back(s->name());
-  });
+  engine::SceneManager::sceneLoaded.Add(
+      &loaded, [&loaded](engine::Scene* s, engine::LoadSceneMode) { loaded.push_back(s->name()); });
 
   const bool dataOk = engine::Application::Init(options);
   engine::SceneManager::LoadScene(cl.scene.empty() ? "0_Lume" : cl.scene);

@@ -95,9 +95,13 @@ void Application::Shutdown() {
   A().initialised = false;
 }
 
-bool Application::initialised() { return A().initialised; }
+bool Application::initialised() {
+  return A().initialised;
+}
 
-void Application::Step() { Step(A().options.frameTime); }
+void Application::Step() {
+  Step(A().options.frameTime);
+}
 
 void Application::Step(float unscaledDt) {
   auto& sys = systems();
@@ -148,22 +152,40 @@ void Application::Run(int maxFrames) {
   }
 }
 
-void Application::Quit() { A().quitRequested = true; }
-bool Application::isQuitting() { return A().quitRequested || A().quitting; }
+void Application::Quit() {
+  A().quitRequested = true;
+}
+bool Application::isQuitting() {
+  return A().quitRequested || A().quitting;
+}
 
 void Application::SetPaused(bool paused) {
   if (A().paused == paused) return;
   A().paused = paused;
   Lifecycle::DispatchApplicationPause(paused);
 }
-bool Application::isPaused() { return A().paused; }
+bool Application::isPaused() {
+  return A().paused;
+}
 
-const ApplicationOptions& Application::options() { return A().options; }
-bool Application::isHeadless() { return A().options.headless; }
-const std::string& Application::persistentDataPath() { return A().options.dataDir; }
-const std::string& Application::streamingAssetsPath() { return A().streamingAssets; }
-const std::string& Application::assetsPath() { return A().options.assetsDir; }
-const std::string& Application::generatedPath() { return A().options.generatedDir; }
+const ApplicationOptions& Application::options() {
+  return A().options;
+}
+bool Application::isHeadless() {
+  return A().options.headless;
+}
+const std::string& Application::persistentDataPath() {
+  return A().options.dataDir;
+}
+const std::string& Application::streamingAssetsPath() {
+  return A().streamingAssets;
+}
+const std::string& Application::assetsPath() {
+  return A().options.assetsDir;
+}
+const std::string& Application::generatedPath() {
+  return A().options.generatedDir;
+}
 
 std::string Application::ResolveAssetPath(const std::string& relative) {
   if (relative.empty() || relative.front() == '/' || relative.find("..") != std::string::npos)

@@ -16,9 +16,9 @@ struct ApplicationOptions {
   float frameTime = 1.0f / 60.0f;  // the fixed frame time of headless runs
   float fixedDeltaTime = 0.02f;
   std::uint32_t seed = 0;
-  std::string assetsDir;      // the app package's assets (data, scenes, templates, ...)
-  std::string dataDir;        // the app's private files folder
-  std::string generatedDir;   // build output made from the assets (rasterised art, sound clips)
+  std::string assetsDir;     // the app package's assets (data, scenes, templates, ...)
+  std::string dataDir;       // the app's private files folder
+  std::string generatedDir;  // build output made from the assets (rasterised art, sound clips)
   int windowWidth = 1280;
   int windowHeight = 720;
   std::string screenshotPath;  // written from the last rendered frame at shutdown

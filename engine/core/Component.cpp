@@ -8,11 +8,21 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return gameObject_->transform(); }
-const std::string& Component::name() const { return gameObject_->name(); }
-void Component::SetName(std::string value) { gameObject_->SetName(std::move(value)); }
-const std::string& Component::tag() const { return gameObject_->tag(); }
-bool Component::CompareTag(std::string_view t) const { return gameObject_->CompareTag(t); }
+Transform* Component::transform() const {
+  return gameObject_->transform();
+}
+const std::string& Component::name() const {
+  return gameObject_->name();
+}
+void Component::SetName(std::string value) {
+  gameObject_->SetName(std::move(value));
+}
+const std::string& Component::tag() const {
+  return gameObject_->tag();
+}
+bool Component::CompareTag(std::string_view t) const {
+  return gameObject_->CompareTag(t);
+}
 
 void Component::SetEnabled(bool value) {
   if (enabled_ == value) return;
@@ -38,6 +48,8 @@ void Component::StopCoroutine(const RoutineHandle& handle) {
   if (handle.record() && handle.record()->owner == this) RoutineRunner::Stop(handle.record());
 }
 
-void Component::StopAllCoroutines() { RoutineRunner::StopOwner(this); }
+void Component::StopAllCoroutines() {
+  RoutineRunner::StopOwner(this);
+}
 
 }  // namespace engine

@@ -9,9 +9,9 @@ class EngineSystem {
   virtual ~EngineSystem() = default;
   // Lower runs first within each hook.
   virtual int order() const { return 0; }
-  virtual void BeginFrame() {}                      // input
-  virtual void AfterFixedUpdate(float /*dt*/) {}    // physics step and contact callbacks
-  virtual void AfterUpdate() {}                     // tweens, after routines
+  virtual void BeginFrame() {}                    // input
+  virtual void AfterFixedUpdate(float /*dt*/) {}  // physics step and contact callbacks
+  virtual void AfterUpdate() {}                   // tweens, after routines
   virtual void Render() {}
   virtual void EndFrame() {}
 };

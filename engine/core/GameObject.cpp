@@ -46,8 +46,8 @@ bool GameObject::activeInHierarchy() const {
 
 void GameObject::SetActive(bool value) {
   if (activeSelf_ == value) return;
-  const bool parentActive = transform_->parent() == nullptr ||
-                            transform_->parent()->gameObject()->activeInHierarchy();
+  const bool parentActive =
+      transform_->parent() == nullptr || transform_->parent()->gameObject()->activeInHierarchy();
   activeSelf_ = value;
   if (!parentActive || Lifecycle::suspended()) return;
   if (value) {

@@ -32,9 +32,15 @@ State& S() {
 }
 }  // namespace
 
-void Lifecycle::Suspend() { ++S().suspend; }
-void Lifecycle::Resume() { --S().suspend; }
-bool Lifecycle::suspended() { return S().suspend > 0; }
+void Lifecycle::Suspend() {
+  ++S().suspend;
+}
+void Lifecycle::Resume() {
+  --S().suspend;
+}
+bool Lifecycle::suspended() {
+  return S().suspend > 0;
+}
 
 void Lifecycle::OnComponentAdded(Component* c) {
   if (suspended()) return;
@@ -73,9 +79,8 @@ void Lifecycle::Disable(Component* c) {
 void Lifecycle::ActivateTree(GameObject* root) {
   if (suspended() || !root->activeInHierarchy()) return;
   std::vector<Ref<GameObject>> objects;
-  root->ForEachInTree(false, [&](const GameObject& go) {
-    objects.emplace_back(const_cast<GameObject*>(&go));
-  });
+  root->ForEachInTree(
+      false, [&](const GameObject& go) { objects.emplace_back(const_cast<GameObject*>(&go)); });
   for (auto& ref : objects) {
     GameObject* go = ref.get();
     if (!go || !go->activeInHierarchy()) continue;
@@ -88,9 +93,8 @@ void Lifecycle::ActivateTree(GameObject* root) {
 
 void Lifecycle::DeactivateTree(GameObject* root) {
   std::vector<Ref<GameObject>> objects;
-  root->ForEachInTree(true, [&](const GameObject& go) {
-    objects.emplace_back(const_cast<GameObject*>(&go));
-  });
+  root->ForEachInTree(
+      true, [&](const GameObject& go) { objects.emplace_back(const_cast<GameObject*>(&go)); });
   for (auto& ref : objects) {
     GameObject* go = ref.get();
     if (!go) continue;
@@ -297,7 +301,11 @@ void Lifecycle::Reset() {
   S().suspend = 0;
 }
 
-void Destroy(Object* object, float delay) { Lifecycle::QueueDestroy(object, delay); }
-void DestroyImmediate(Object* object) { Lifecycle::DestroyNow(object); }
+void Destroy(Object* object, float delay) {
+  Lifecycle::QueueDestroy(object, delay);
+}
+void DestroyImmediate(Object* object) {
+  Lifecycle::DestroyNow(object);
+}
 
 }  // namespace engine

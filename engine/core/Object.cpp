@@ -8,6 +8,8 @@ std::uint64_t nextObjectId = 1;
 
 Object::Object() : id_(nextObjectId++), life_(std::make_shared<LifeToken>()) {}
 
-Object::~Object() { life_->alive = false; }
+Object::~Object() {
+  life_->alive = false;
+}
 
 }  // namespace engine

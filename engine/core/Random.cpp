@@ -7,7 +7,9 @@ namespace engine {
 namespace {
 Random::State current{{0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x12345678u}};
 
-std::uint32_t Rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+std::uint32_t Rotl(std::uint32_t x, int k) {
+  return (x << k) | (x >> (32 - k));
+}
 
 std::uint32_t SplitMix(std::uint64_t& x) {
   std::uint64_t z = (x += 0x9E3779B97F4A7C15ull);
@@ -23,8 +25,12 @@ void Random::InitState(std::uint32_t seed) {
   if ((current.s[0] | current.s[1] | current.s[2] | current.s[3]) == 0) current.s[0] = 1;
 }
 
-Random::State Random::state() { return current; }
-void Random::SetState(const State& value) { current = value; }
+Random::State Random::state() {
+  return current;
+}
+void Random::SetState(const State& value) {
+  current = value;
+}
 
 std::uint32_t Random::NextUInt() {
   auto& s = current.s;
@@ -52,7 +58,9 @@ float Random::value() {
   return static_cast<float>(NextUInt() >> 8) / static_cast<float>((1u << 24) - 1);
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * value(); }
+float Random::Range(float min, float max) {
+  return min + (max - min) * value();
+}
 
 glm::vec2 Random::insideUnitCircle() {
   const float angle = value() * 6.28318530718f;

@@ -39,6 +39,8 @@ class Ref {
 };
 
 // True when the pointer is null or its object is gone or about to go.
-inline bool IsGone(const Object* obj) { return obj == nullptr || !obj->IsAlive(); }
+inline bool IsGone(const Object* obj) {
+  return obj == nullptr || !obj->IsAlive();
+}
 
 }  // namespace engine

@@ -43,7 +43,9 @@ bool Routine::await_suspend(Handle parent) {
   return true;
 }
 
-bool RoutineHandle::running() const { return record_ && !record_->done; }
+bool RoutineHandle::running() const {
+  return record_ && !record_->done;
+}
 
 void RoutineHandle::await_suspend(Routine::Handle parent) const {
   RoutineRecord* parentRecord = parent.promise().record;
@@ -53,7 +55,9 @@ void RoutineHandle::await_suspend(Routine::Handle parent) const {
 }
 
 namespace {
-RoutineWait& WaitOf(Routine::Handle h) { return h.promise().record->wait; }
+RoutineWait& WaitOf(Routine::Handle h) {
+  return h.promise().record->wait;
+}
 }  // namespace
 
 void NextFrame::await_suspend(Routine::Handle h) const {
@@ -83,7 +87,9 @@ void WaitForFixedUpdate::await_suspend(Routine::Handle h) const {
   WaitOf(h) = RoutineWait{WaitKind::FixedUpdate, Time::frameCount()};
 }
 
-bool Await::await_ready() const { return !operation || operation->isDone(); }
+bool Await::await_ready() const {
+  return !operation || operation->isDone();
+}
 
 void Await::await_suspend(Routine::Handle h) const {
   WaitOf(h) = RoutineWait{WaitKind::Async, Time::frameCount()};

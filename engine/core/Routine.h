@@ -26,8 +26,8 @@ enum class WaitKind : std::uint8_t {
 
 struct RoutineWait {
   WaitKind kind = WaitKind::None;
-  int frame = 0;          // frame in which the wait began
-  double until = 0;       // target time for the timed waits
+  int frame = 0;     // frame in which the wait began
+  double until = 0;  // target time for the timed waits
   std::function<bool()> predicate;
   std::shared_ptr<RoutineRecord> child;
   std::shared_ptr<AsyncOperation> operation;

@@ -31,8 +31,12 @@ SmState& M() {
 }
 }  // namespace
 
-void SceneManager::SetLoader(std::unique_ptr<SceneLoader> loader) { M().loader = std::move(loader); }
-SceneLoader* SceneManager::loader() { return M().loader.get(); }
+void SceneManager::SetLoader(std::unique_ptr<SceneLoader> loader) {
+  M().loader = std::move(loader);
+}
+SceneLoader* SceneManager::loader() {
+  return M().loader.get();
+}
 
 Scene* SceneManager::CreateScene(const std::string& name) {
   auto scene = std::make_unique<Scene>(name, M().nextHandle++);
@@ -65,9 +69,13 @@ std::shared_ptr<SceneLoadOperation> SceneManager::UnloadSceneAsync(Scene* scene)
   return op;
 }
 
-bool SceneManager::IsLoading() { return !M().queue.empty(); }
+bool SceneManager::IsLoading() {
+  return !M().queue.empty();
+}
 
-Scene* SceneManager::GetActiveScene() { return M().active; }
+Scene* SceneManager::GetActiveScene() {
+  return M().active;
+}
 
 bool SceneManager::SetActiveScene(Scene* scene) {
   if (!scene || !scene->isLoaded() || scene == M().kept.get()) return false;
@@ -77,7 +85,9 @@ bool SceneManager::SetActiveScene(Scene* scene) {
   return true;
 }
 
-int SceneManager::sceneCount() { return static_cast<int>(M().scenes.size()); }
+int SceneManager::sceneCount() {
+  return static_cast<int>(M().scenes.size());
+}
 
 Scene* SceneManager::GetSceneAt(int index) {
   if (index < 0 || index >= sceneCount()) return nullptr;
@@ -193,8 +203,8 @@ void SceneManager::ProcessLoads() {
       std::string error;
       op->prepared_ = M().loader ? M().loader->Prepare(op->sceneName_, error) : nullptr;
       if (!op->prepared_) {
-        Log::Error("scene \"" + op->sceneName_ + "\" could not be loaded: " +
-                   (error.empty() ? "no scene loader" : error));
+        Log::Error("scene \"" + op->sceneName_ +
+                   "\" could not be loaded: " + (error.empty() ? "no scene loader" : error));
         op->failed_ = true;
         M().queue.pop_front();
         op->Finish();

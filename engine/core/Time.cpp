@@ -20,23 +20,49 @@ struct TimeState {
 TimeState state;
 }  // namespace
 
-float Time::deltaTime() { return state.inFixedStep ? state.fixedDeltaTime : state.deltaTime; }
-float Time::unscaledDeltaTime() { return state.unscaledDeltaTime; }
+float Time::deltaTime() {
+  return state.inFixedStep ? state.fixedDeltaTime : state.deltaTime;
+}
+float Time::unscaledDeltaTime() {
+  return state.unscaledDeltaTime;
+}
 float Time::time() {
   return static_cast<float>(state.inFixedStep ? state.fixedTime : state.time);
 }
-float Time::unscaledTime() { return static_cast<float>(state.unscaledTime); }
-float Time::fixedTime() { return static_cast<float>(state.fixedTime); }
-float Time::timeScale() { return state.timeScale; }
-void Time::SetTimeScale(float value) { state.timeScale = std::max(0.0f, value); }
-float Time::fixedDeltaTime() { return state.fixedDeltaTime; }
-void Time::SetFixedDeltaTime(float value) { state.fixedDeltaTime = std::max(0.0001f, value); }
-float Time::maximumDeltaTime() { return state.maximumDeltaTime; }
-void Time::SetMaximumDeltaTime(float value) { state.maximumDeltaTime = std::max(0.001f, value); }
-int Time::frameCount() { return state.frameCount; }
-bool Time::inFixedTimeStep() { return state.inFixedStep; }
+float Time::unscaledTime() {
+  return static_cast<float>(state.unscaledTime);
+}
+float Time::fixedTime() {
+  return static_cast<float>(state.fixedTime);
+}
+float Time::timeScale() {
+  return state.timeScale;
+}
+void Time::SetTimeScale(float value) {
+  state.timeScale = std::max(0.0f, value);
+}
+float Time::fixedDeltaTime() {
+  return state.fixedDeltaTime;
+}
+void Time::SetFixedDeltaTime(float value) {
+  state.fixedDeltaTime = std::max(0.0001f, value);
+}
+float Time::maximumDeltaTime() {
+  return state.maximumDeltaTime;
+}
+void Time::SetMaximumDeltaTime(float value) {
+  state.maximumDeltaTime = std::max(0.001f, value);
+}
+int Time::frameCount() {
+  return state.frameCount;
+}
+bool Time::inFixedTimeStep() {
+  return state.inFixedStep;
+}
 
-void Time::Reset() { state = TimeState{}; }
+void Time::Reset() {
+  state = TimeState{};
+}
 
 void Time::BeginFrame(float unscaledDt) {
   state.unscaledDeltaTime = unscaledDt;
@@ -51,6 +77,8 @@ void Time::BeginFixedStep() {
   state.fixedTime += state.fixedDeltaTime;
 }
 
-void Time::EndFixedStep() { state.inFixedStep = false; }
+void Time::EndFixedStep() {
+  state.inFixedStep = false;
+}
 
 }  // namespace engine

@@ -68,8 +68,12 @@ void Transform::SetLocalRotation(const glm::quat& q) {
   localRotation_ = glm::normalize(q);
   MarkDirty();
 }
-glm::vec3 Transform::localEulerAngles() const { return ToEuler(localRotation_); }
-void Transform::SetLocalEulerAngles(const glm::vec3& d) { SetLocalRotation(FromEuler(d)); }
+glm::vec3 Transform::localEulerAngles() const {
+  return ToEuler(localRotation_);
+}
+void Transform::SetLocalEulerAngles(const glm::vec3& d) {
+  SetLocalRotation(FromEuler(d));
+}
 void Transform::SetLocalScale(const glm::vec3& s) {
   localScale_ = s;
   MarkDirty();
@@ -85,9 +89,13 @@ const glm::mat4& Transform::localToWorldMatrix() const {
   return world_;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+glm::mat4 Transform::worldToLocalMatrix() const {
+  return glm::inverse(localToWorldMatrix());
+}
 
-glm::vec3 Transform::position() const { return glm::vec3(localToWorldMatrix()[3]); }
+glm::vec3 Transform::position() const {
+  return glm::vec3(localToWorldMatrix()[3]);
+}
 
 void Transform::SetPosition(const glm::vec3& p) {
   SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
@@ -101,16 +109,26 @@ void Transform::SetRotation(const glm::quat& q) {
   SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
 }
 
-glm::vec3 Transform::eulerAngles() const { return ToEuler(rotation()); }
-void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(FromEuler(d)); }
+glm::vec3 Transform::eulerAngles() const {
+  return ToEuler(rotation());
+}
+void Transform::SetEulerAngles(const glm::vec3& d) {
+  SetRotation(FromEuler(d));
+}
 
 glm::vec3 Transform::lossyScale() const {
   return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
 }
 
-glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
-glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
-glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
+glm::vec3 Transform::right() const {
+  return rotation() * glm::vec3(1, 0, 0);
+}
+glm::vec3 Transform::up() const {
+  return rotation() * glm::vec3(0, 1, 0);
+}
+glm::vec3 Transform::forward() const {
+  return rotation() * glm::vec3(0, 0, 1);
+}
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
   return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1.0f));
@@ -118,7 +136,9 @@ glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
   return glm::vec3(worldToLocalMatrix() * glm::vec4(p, 1.0f));
 }
-glm::vec3 Transform::TransformDirection(const glm::vec3& d) const { return rotation() * d; }
+glm::vec3 Transform::TransformDirection(const glm::vec3& d) const {
+  return rotation() * d;
+}
 glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const {
   return glm::inverse(rotation()) * d;
 }
@@ -126,7 +146,9 @@ glm::vec3 Transform::TransformVector(const glm::vec3& v) const {
   return glm::vec3(localToWorldMatrix() * glm::vec4(v, 0.0f));
 }
 
-void Transform::Translate(const glm::vec3& delta) { SetPosition(position() + delta); }
+void Transform::Translate(const glm::vec3& delta) {
+  SetPosition(position() + delta);
+}
 
 void Transform::Rotate(const glm::vec3& eulerDegrees) {
   SetLocalRotation(localRotation_ * FromEuler(eulerDegrees));

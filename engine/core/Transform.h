@@ -49,7 +49,7 @@ class Transform : public Component {
   glm::vec3 TransformDirection(const glm::vec3& d) const;
   glm::vec3 InverseTransformDirection(const glm::vec3& d) const;
   glm::vec3 TransformVector(const glm::vec3& v) const;
-  void Translate(const glm::vec3& delta);  // in world space
+  void Translate(const glm::vec3& delta);      // in world space
   void Rotate(const glm::vec3& eulerDegrees);  // about local axes
 
   Transform* parent() const { return parent_; }

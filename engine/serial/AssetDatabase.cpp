@@ -100,8 +100,12 @@ LoadErrors AssetDatabase::LoadAll(const std::string& dataDir) {
   return errors;
 }
 
-void AssetDatabase::SetTemplatesDir(const std::string& dir) { D().templatesDir = dir; }
-const std::string& AssetDatabase::templatesDir() { return D().templatesDir; }
+void AssetDatabase::SetTemplatesDir(const std::string& dir) {
+  D().templatesDir = dir;
+}
+const std::string& AssetDatabase::templatesDir() {
+  return D().templatesDir;
+}
 
 std::vector<DataAsset*> AssetDatabase::FindAll(std::string_view name) {
   std::vector<DataAsset*> out;

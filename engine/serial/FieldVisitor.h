@@ -72,7 +72,9 @@ template <class T>
 struct IsRef<Ref<T>> : std::true_type {};
 
 template <class T>
-concept Visitable = requires(T& t, FieldVisitor& v) { t.Visit(v); };
+concept Visitable = requires(T& t, FieldVisitor& v) {
+  t.Visit(v);
+};
 
 // Enums read and write by name when the game gives them a name table.
 template <class E>
@@ -179,17 +181,16 @@ void Field(FieldVisitor& v, std::string_view name, T& value) {
   } else if constexpr (std::is_pointer_v<U>) {
     using Target = std::remove_pointer_t<U>;
     if constexpr (std::is_base_of_v<DataAsset, Target>) {
-      v.AssetRef(name, const_cast<std::remove_const_t<Target>*>(value),
-                 [&value](DataAsset* a) {
-                   if (a == nullptr) {
-                     value = nullptr;
-                     return true;
-                   }
-                   auto* t = dynamic_cast<Target*>(a);
-                   if (!t) return false;
-                   value = t;
-                   return true;
-                 });
+      v.AssetRef(name, const_cast<std::remove_const_t<Target>*>(value), [&value](DataAsset* a) {
+        if (a == nullptr) {
+          value = nullptr;
+          return true;
+        }
+        auto* t = dynamic_cast<Target*>(a);
+        if (!t) return false;
+        value = t;
+        return true;
+      });
     } else {
       static_assert(std::is_base_of_v<Object, Target>, "pointer fields must name engine objects");
       v.ObjectRef(name, value, [&value](Object* o) {

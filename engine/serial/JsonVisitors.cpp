@@ -126,7 +126,8 @@ void JsonReader::Bool(std::string_view name, bool& value) {
   const Json* j = Take(name, path);
   if (!j) return;
   if (!j->is_boolean()) {
-    ctx_.errors->push_back({ctx_.file, path, std::string("expected a boolean, got ") + KindName(*j)});
+    ctx_.errors->push_back(
+        {ctx_.file, path, std::string("expected a boolean, got ") + KindName(*j)});
     return;
   }
   value = j->get<bool>();
@@ -142,7 +143,8 @@ void JsonReader::Int(std::string_view name, std::int64_t& value) {
              std::fabs(j->get<double>()) < 9e15) {
     value = static_cast<std::int64_t>(j->get<double>());
   } else {
-    ctx_.errors->push_back({ctx_.file, path, std::string("expected an integer, got ") + KindName(*j)});
+    ctx_.errors->push_back(
+        {ctx_.file, path, std::string("expected an integer, got ") + KindName(*j)});
   }
 }
 
@@ -151,7 +153,8 @@ void JsonReader::Float(std::string_view name, double& value) {
   const Json* j = Take(name, path);
   if (!j) return;
   if (!j->is_number()) {
-    ctx_.errors->push_back({ctx_.file, path, std::string("expected a number, got ") + KindName(*j)});
+    ctx_.errors->push_back(
+        {ctx_.file, path, std::string("expected a number, got ") + KindName(*j)});
     return;
   }
   value = j->get<double>();
@@ -162,7 +165,8 @@ void JsonReader::String(std::string_view name, std::string& value) {
   const Json* j = Take(name, path);
   if (!j) return;
   if (!j->is_string()) {
-    ctx_.errors->push_back({ctx_.file, path, std::string("expected a string, got ") + KindName(*j)});
+    ctx_.errors->push_back(
+        {ctx_.file, path, std::string("expected a string, got ") + KindName(*j)});
     return;
   }
   value = j->get<std::string>();
@@ -174,7 +178,8 @@ void JsonReader::ColorValue(std::string_view name, Color& value) {
   if (!j) return;
   if (j->is_string()) {
     if (!ParseHexColor(j->get<std::string>(), value))
-      ctx_.errors->push_back({ctx_.file, path, "expected a colour like \"#RRGGBB\" or \"#RRGGBBAA\""});
+      ctx_.errors->push_back(
+          {ctx_.file, path, "expected a colour like \"#RRGGBB\" or \"#RRGGBBAA\""});
     return;
   }
   if (j->is_array() && (j->size() == 3 || j->size() == 4)) {
@@ -197,7 +202,8 @@ bool JsonReader::BeginRecord(std::string_view name) {
   const Json* j = Take(name, path);
   if (!j || j->is_null()) return false;
   if (!j->is_object()) {
-    ctx_.errors->push_back({ctx_.file, path, std::string("expected an object, got ") + KindName(*j)});
+    ctx_.errors->push_back(
+        {ctx_.file, path, std::string("expected an object, got ") + KindName(*j)});
     return false;
   }
   stack_.push_back(Frame{j, path, {}, 0});
@@ -214,7 +220,8 @@ bool JsonReader::BeginList(std::string_view name, std::size_t& size) {
   const Json* j = Take(name, path);
   if (!j || j->is_null()) return false;
   if (!j->is_array()) {
-    ctx_.errors->push_back({ctx_.file, path, std::string("expected an array, got ") + KindName(*j)});
+    ctx_.errors->push_back(
+        {ctx_.file, path, std::string("expected an array, got ") + KindName(*j)});
     return false;
   }
   size = j->size();
@@ -222,7 +229,9 @@ bool JsonReader::BeginList(std::string_view name, std::size_t& size) {
   return true;
 }
 
-void JsonReader::EndList() { stack_.pop_back(); }
+void JsonReader::EndList() {
+  stack_.pop_back();
+}
 
 void JsonReader::ObjectRef(std::string_view name, Object*, std::function<bool(Object*)> assign) {
   std::string path;
@@ -272,9 +281,8 @@ void JsonReader::AssetRef(std::string_view name, DataAsset*,
   for (DataAsset* a : candidates)
     if (assign(a)) return;
   ctx_.errors->push_back({ctx_.file, path,
-                          candidates.empty()
-                              ? "unknown asset \"" + assetName + "\""
-                              : "asset \"" + assetName + "\" has the wrong type"});
+                          candidates.empty() ? "unknown asset \"" + assetName + "\""
+                                             : "asset \"" + assetName + "\" has the wrong type"});
 }
 
 void JsonReader::CheckUnvisited(const Frame& f) {
@@ -306,10 +314,18 @@ Json& JsonWriter::Slot(std::string_view name) {
   return top[std::string(name)];
 }
 
-void JsonWriter::Bool(std::string_view name, bool& value) { Slot(name) = value; }
-void JsonWriter::Int(std::string_view name, std::int64_t& value) { Slot(name) = value; }
-void JsonWriter::Float(std::string_view name, double& value) { Slot(name) = value; }
-void JsonWriter::String(std::string_view name, std::string& value) { Slot(name) = value; }
+void JsonWriter::Bool(std::string_view name, bool& value) {
+  Slot(name) = value;
+}
+void JsonWriter::Int(std::string_view name, std::int64_t& value) {
+  Slot(name) = value;
+}
+void JsonWriter::Float(std::string_view name, double& value) {
+  Slot(name) = value;
+}
+void JsonWriter::String(std::string_view name, std::string& value) {
+  Slot(name) = value;
+}
 void JsonWriter::ColorValue(std::string_view name, Color& c) {
   Slot(name) = Json::array({c.r, c.g, c.b, c.a});
 }
@@ -320,7 +336,9 @@ bool JsonWriter::BeginRecord(std::string_view name) {
   stack_.push_back(&slot);
   return true;
 }
-void JsonWriter::EndRecord() { stack_.pop_back(); }
+void JsonWriter::EndRecord() {
+  stack_.pop_back();
+}
 
 bool JsonWriter::BeginList(std::string_view name, std::size_t&) {
   Json& slot = Slot(name);
@@ -328,7 +346,9 @@ bool JsonWriter::BeginList(std::string_view name, std::size_t&) {
   stack_.push_back(&slot);
   return true;
 }
-void JsonWriter::EndList() { stack_.pop_back(); }
+void JsonWriter::EndList() {
+  stack_.pop_back();
+}
 
 void JsonWriter::ObjectRef(std::string_view name, Object* current, std::function<bool(Object*)>) {
   Json& slot = Slot(name);

@@ -19,7 +19,7 @@ using Json = nlohmann::json;
 // A reference to an object of the same file, resolved once the whole file is built.
 struct RefFixup {
   std::string path;
-  std::int64_t id = 0;        // file id, or -1 - index for an outside object
+  std::int64_t id = 0;  // file id, or -1 - index for an outside object
   std::function<bool(Object*)> assign;
 };
 

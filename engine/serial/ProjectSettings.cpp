@@ -86,6 +86,8 @@ bool ProjectSettings::ReadSection(std::string_view name,
   return true;
 }
 
-const std::string& ProjectSettings::file() { return P().file; }
+const std::string& ProjectSettings::file() {
+  return P().file;
+}
 
 }  // namespace engine

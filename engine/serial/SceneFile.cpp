@@ -47,7 +47,8 @@ void Register(BuildState& st, const Json& j, const std::string& path, Object* o)
     return;
   }
   const auto id = it->get<std::int64_t>();
-  if (!st.ids.emplace(id, o).second) st.Error(path + "/id", "id " + std::to_string(id) + " is used twice");
+  if (!st.ids.emplace(id, o).second)
+    st.Error(path + "/id", "id " + std::to_string(id) + " is used twice");
 }
 
 void ResolveFixups(BuildState& st) {
@@ -141,9 +142,8 @@ GameObject* BuildObject(BuildState& st, const Json& j, const std::string& path, 
 
 void ReadObjectMembers(BuildState& st, const Json& j, const std::string& path, GameObject* go,
                        bool isInstance) {
-  static const char* const kKnown[] = {"name",      "id",         "active",   "tag",
-                                       "layer",     "transform",  "components", "children",
-                                       "template"};
+  static const char* const kKnown[] = {"name",      "id",         "active",   "tag",     "layer",
+                                       "transform", "components", "children", "template"};
   for (auto it = j.begin(); it != j.end(); ++it) {
     bool known = false;
     for (const char* k : kKnown) known = known || it.key() == k;
@@ -239,7 +239,6 @@ GameObject* BuildObject(BuildState& st, const Json& j, const std::string& path, 
   return go;
 }
 
-
 }  // namespace
 
 namespace {
@@ -261,7 +260,8 @@ LoadErrors BuildScene(Scene& scene, const Json& doc, const std::string& file) {
   {
     LifecycleSuspend hold;
     for (std::size_t i = 0; i < objects->size(); ++i)
-      if (GameObject* go = BuildObject(st, (*objects)[i], "/objects/" + std::to_string(i), &scene, nullptr))
+      if (GameObject* go =
+              BuildObject(st, (*objects)[i], "/objects/" + std::to_string(i), &scene, nullptr))
         roots.emplace_back(go);
     ResolveFixups(st);
   }
@@ -286,7 +286,8 @@ std::shared_ptr<void> SceneFileLoader::Prepare(const std::string& sceneName, std
   return doc;
 }
 
-bool SceneFileLoader::Build(Scene& scene, const std::shared_ptr<void>& prepared, std::string& error) {
+bool SceneFileLoader::Build(Scene& scene, const std::shared_ptr<void>& prepared,
+                            std::string& error) {
   const Json& doc = *static_cast<const Json*>(prepared.get());
   LoadErrors errors = BuildScene(scene, doc, dir_ + "/" + scene.name() + ".json");
   for (auto& e : errors) Log::Error(e.ToString());

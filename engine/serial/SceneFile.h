@@ -42,9 +42,9 @@ GameObject* Instantiate(const GameObject* original, const glm::vec3& position,
 
 // Copies a component's object and returns the same component on the copy.
 template <class T>
-T* Instantiate(const T* original, Transform* parent = nullptr)
-  requires(!std::is_same_v<T, GameObject> && !std::is_same_v<T, Template>)
-{
+T* Instantiate(const T* original,
+               Transform* parent = nullptr) requires(!std::is_same_v<T, GameObject> &&
+                                                     !std::is_same_v<T, Template>) {
   GameObject* copy = Instantiate(original->gameObject(), parent);
   return copy ? copy->template GetComponent<T>() : nullptr;
 }

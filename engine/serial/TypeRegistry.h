@@ -31,18 +31,20 @@ class TypeRegistry {
 }  // namespace engine
 
 // In the class body: the name files use for the type.
-#define ENGINE_TYPE_NAME(Name) \
-  const char* TypeName() const override { return #Name; }
+#define ENGINE_TYPE_NAME(Name)            \
+  const char* TypeName() const override { \
+    return #Name;                         \
+  }
 
 // In the type's .cpp file, inside its namespace.
-#define ENGINE_REGISTER_COMPONENT(Name)                                                        \
-  [[maybe_unused]] static const bool registered_component_##Name =                             \
-      ::engine::TypeRegistry::RegisterComponent(#Name, []() -> std::unique_ptr<::engine::Component> { \
-        return std::make_unique<Name>();                                                       \
-      })
+#define ENGINE_REGISTER_COMPONENT(Name)                            \
+  [[maybe_unused]] static const bool registered_component_##Name = \
+      ::engine::TypeRegistry::RegisterComponent(                   \
+          #Name,                                                   \
+          []() -> std::unique_ptr<::engine::Component> { return std::make_unique<Name>(); })
 
-#define ENGINE_REGISTER_ASSET(Name)                                                            \
-  [[maybe_unused]] static const bool registered_asset_##Name =                                 \
+#define ENGINE_REGISTER_ASSET(Name)                                                               \
+  [[maybe_unused]] static const bool registered_asset_##Name =                                    \
       ::engine::TypeRegistry::RegisterAsset(#Name, []() -> std::unique_ptr<::engine::DataAsset> { \
-        return std::make_unique<Name>();                                                       \
+        return std::make_unique<Name>();                                                          \
       })

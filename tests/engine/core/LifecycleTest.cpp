@@ -88,8 +88,8 @@ TEST_F(LifecycleTest, ObjectCreatedDuringAwakeIsAwakeBeforeItReturns) {
     journal->push_back("after-inner");
   };
   go2->SetActive(true);
-  EXPECT_EQ(log, (Log{"maker.Awake", "inner.Awake", "inner.OnEnable", "after-inner",
-                      "maker.OnEnable"}));
+  EXPECT_EQ(log,
+            (Log{"maker.Awake", "inner.Awake", "inner.OnEnable", "after-inner", "maker.OnEnable"}));
   Frames(1);
   ASSERT_NE(inner, nullptr);
   EXPECT_EQ(inner->updates, 1);

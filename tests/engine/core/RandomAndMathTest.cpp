@@ -51,7 +51,8 @@ struct RoundCase {
 };
 
 TEST(Mathf, RoundToIntGoesToEvenOnHalves) {
-  const RoundCase cases[] = {{0.5f, 0}, {1.5f, 2}, {2.5f, 2}, {-0.5f, 0}, {-1.5f, -2}, {2.6f, 3}, {-2.4f, -2}};
+  const RoundCase cases[] = {{0.5f, 0},   {1.5f, 2}, {2.5f, 2},  {-0.5f, 0},
+                             {-1.5f, -2}, {2.6f, 3}, {-2.4f, -2}};
   for (const auto& c : cases) EXPECT_EQ(engine::Mathf::RoundToInt(c.in), c.out) << c.in;
 }
 

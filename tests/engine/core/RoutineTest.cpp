@@ -19,7 +19,9 @@ struct Host : engine::Component {
 };
 
 // Marks each resumption with the frame it happened in.
-std::string At(const char* what) { return std::string(what) + "@" + std::to_string(engine::Time::frameCount()); }
+std::string At(const char* what) {
+  return std::string(what) + "@" + std::to_string(engine::Time::frameCount());
+}
 
 engine::Routine WaitFrames(Host* h) {
   h->log.push_back(At("begin"));
@@ -155,8 +157,7 @@ TEST_F(RoutineTest, EndOfFrameAndFixedUpdateWaits) {
 
 TEST_F(RoutineTest, AwaitingChildRoutines) {
   host->StartCoroutine(Parent(host));
-  EXPECT_EQ(host->log,
-            (Log{"parent-begin@0", "instant@0", "after-instant@0", "child-begin@0"}));
+  EXPECT_EQ(host->log, (Log{"parent-begin@0", "instant@0", "after-instant@0", "child-begin@0"}));
   Frames(1);
   EXPECT_EQ(host->log.back(), "parent-end@1");
 }

@@ -20,10 +20,12 @@ using serial_test::Probe;
 class SceneManagerTest : public testing_support::EngineTest {
  protected:
   SceneManagerTest() {
-    dir.Write("scenes/Menu.json",
-              R"({"objects": [{"name": "MenuThing", "components": [{"type": "Probe", "count": 1}]}]})");
-    dir.Write("scenes/Race.json",
-              R"({"objects": [{"name": "RaceThing", "components": [{"type": "Probe", "count": 2}]}]})");
+    dir.Write(
+        "scenes/Menu.json",
+        R"({"objects": [{"name": "MenuThing", "components": [{"type": "Probe", "count": 1}]}]})");
+    dir.Write(
+        "scenes/Race.json",
+        R"({"objects": [{"name": "RaceThing", "components": [{"type": "Probe", "count": 2}]}]})");
     dir.Write("scenes/Hud.json", R"({"objects": [{"name": "HudThing"}]})");
     dir.Write("scenes/Broken.json", R"({"objects": [)");
     assetsDir = dir.path();

@@ -22,7 +22,8 @@ using serial_test::Probe;
 class SceneFileTest : public testing_support::EngineTest {
  protected:
   SceneFileTest() {
-    dir.Write("settings/project.json", R"({"layers": ["Default", "", "", "", "", "UI", "", "", "Ground"]})");
+    dir.Write("settings/project.json",
+              R"({"layers": ["Default", "", "", "", "", "UI", "", "", "Ground"]})");
     dir.Write("data/Palette/Sunny.json", R"({"main": "#FFCC00", "related": ["Night"]})");
     dir.Write("data/Palette/Night.json", R"({"main": [0, 0, 0.5, 1]})");
     dir.Write("templates/Coin.json", R"({
@@ -100,7 +101,8 @@ struct BadCase {
   const char* reason;
 };
 
-class SceneFileBadInputTest : public SceneFileTest, public ::testing::WithParamInterface<BadCase> {};
+class SceneFileBadInputTest : public SceneFileTest,
+                              public ::testing::WithParamInterface<BadCase> {};
 
 TEST_P(SceneFileBadInputTest, NamesFilePathAndReason) {
   const BadCase c = GetParam();
@@ -119,11 +121,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"no objects", R"({"things": []})", "/things", "unknown field"},
         BadCase{"unknown type", R"({"objects": [{"components": [{"type": "Nope"}]}]})",
                 "/objects/0/components/0/type", "unknown component type"},
-        BadCase{"unknown field", R"({"objects": [{"components": [{"type": "Probe", "cuont": 1}]}]})",
+        BadCase{"unknown field",
+                R"({"objects": [{"components": [{"type": "Probe", "cuont": 1}]}]})",
                 "/objects/0/components/0/cuont", "unknown field"},
         BadCase{"wrong type", R"({"objects": [{"components": [{"type": "Probe", "count": "3"}]}]})",
                 "/objects/0/components/0/count", "expected an integer"},
-        BadCase{"vector size", R"({"objects": [{"components": [{"type": "Probe", "offset": [1]}]}]})",
+        BadCase{"vector size",
+                R"({"objects": [{"components": [{"type": "Probe", "offset": [1]}]}]})",
                 "/objects/0/components/0/offset", "expected 3 numbers"},
         BadCase{"dangling ref", R"({"objects": [{"components": [{"type": "Probe", "peer": 99}]}]})",
                 "/objects/0/components/0/peer", "does not resolve"},
@@ -135,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "/objects/0/components/0/palette", "unknown asset"},
         BadCase{"unknown layer", R"({"objects": [{"layer": "Lava"}]})", "/objects/0/layer",
                 "unknown layer"},
-        BadCase{"enum name", R"({"objects": [{"components": [{"type": "Probe", "size": "Huge"}]}]})",
+        BadCase{"enum name",
+                R"({"objects": [{"components": [{"type": "Probe", "size": "Huge"}]}]})",
                 "/objects/0/components/0/size", "unknown value"},
         BadCase{"duplicate id", R"({"objects": [{"id": 1}, {"id": 1}]})", "/objects/1/id",
                 "used twice"},
