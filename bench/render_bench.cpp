@@ -1,0 +1,185 @@
+// A race-like frame (500 sprites, 20 texts, 1280x720) drawn through the engine and the same
+// quads drawn with raw SDL calls on the same renderer. ZK_BENCH_WINDOW=1 opens a window
+// (accelerated renderer, e.g. under xvfb-run) instead of the headless software renderer.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/PngCodec.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/text/TextLayout.h"
+
+namespace {
+
+constexpr int kSprites = 500;
+constexpr int kTexts = 20;
+
+struct Placement {
+  float x, y, angle, scale;
+  int atlas;
+};
+
+std::vector<Placement> Placements() {
+  engine::Random::InitState(7);
+  std::vector<Placement> p;
+  for (int i = 0; i < kSprites; ++i)
+    p.push_back({engine::Random::Range(-9.0f, 9.0f), engine::Random::Range(-5.0f, 5.0f),
+                 engine::Random::Range(0.0f, 360.0f), engine::Random::Range(0.3f, 1.2f), i % 4});
+  return p;
+}
+
+std::vector<std::shared_ptr<engine::Texture2D>> Atlases() {
+  std::vector<std::shared_ptr<engine::Texture2D>> t;
+  const engine::Color colours[] = {
+      {1, 0.3f, 0.3f, 1}, {0.3f, 0.6f, 1, 1}, {1, 0.9f, 0.2f, 1}, {0.4f, 0.9f, 0.4f, 0.8f}};
+  for (auto& c : colours) t.push_back(engine::Texture2D::Create(64, 64, c));
+  return t;
+}
+
+void Start() {
+  engine::ApplicationOptions o;
+  const char* w = std::getenv("ZK_BENCH_WINDOW");
+  o.headless = !(w && *w == '1');
+  o.windowWidth = 1280;
+  o.windowHeight = 720;
+  engine::Application::Init(o);
+}
+
+void BM_EngineRaceFrame(benchmark::State& state) {
+  Start();
+  auto atlases = Atlases();
+  std::vector<std::shared_ptr<engine::Sprite>> sprites;
+  for (auto& a : atlases)
+    sprites.push_back(engine::Sprite::Create(a, {0, 0, 64, 64}, {0.5f, 0.5f}, 64));
+  auto* camGo = engine::GameObject::Create("Camera");
+  camGo->SetTag("MainCamera");
+  camGo->transform()->SetPosition({0, 0, -10});
+  camGo->AddComponent<engine::Camera>();
+  int order = 0;
+  for (const Placement& p : Placements()) {
+    auto* go = engine::GameObject::Create("S");
+    go->transform()->SetPosition({p.x, p.y, 0});
+    go->transform()->SetEulerAngles({0, 0, p.angle});
+    go->transform()->SetLocalScale({p.scale, p.scale, 1});
+    auto* r = go->AddComponent<engine::SpriteRenderer>();
+    r->SetSprite(sprites[static_cast<std::size_t>(p.atlas)]);
+    r->sortingOrder = (order++) % 7;
+  }
+  auto* canvasGo = engine::GameObject::Create("Canvas");
+  canvasGo->AddComponent<engine::Canvas>();
+  for (int i = 0; i < kTexts; ++i) {
+    auto* go = engine::GameObject::Create("T", canvasGo->transform());
+    auto* rt = engine::RectTransform::Ensure(go);
+    rt->SetAnchorMin({0, 0});
+    rt->SetAnchorMax({0, 0});
+    rt->SetAnchoredPosition({150.0f + (i % 4) * 300.0f, 60.0f + (i / 4) * 130.0f});
+    rt->SetSizeDelta({280, 60});
+    auto* t = go->AddComponent<engine::Text>();
+    t->fontSize = 28;
+    t->SetText(i % 2 ? "Coins: 120" : "مرحبا 3/4");
+  }
+  engine::Application::Step();  // lays out the texts once
+  auto& device = engine::RenderSystem::instance()->device();
+  state.SetLabel(device.rendererName());
+  for (auto _ : state) engine::Application::Step();
+  state.counters["drawCalls/frame"] = benchmark::Counter(
+      static_cast<double>(device.drawCalls()) / static_cast<double>(state.iterations() + 1));
+  engine::Application::Shutdown();
+}
+BENCHMARK(BM_EngineRaceFrame)->Unit(benchmark::kMillisecond);
+
+void BM_RawSdlRaceFrame(benchmark::State& state) {
+  Start();
+  auto& device = engine::RenderSystem::instance()->device();
+  SDL_Renderer* r = device.sdl();
+  auto atlases = Atlases();
+  std::vector<SDL_Texture*> tex;
+  for (auto& a : atlases) {
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 64, 64);
+    SDL_UpdateTexture(t, nullptr, a->data(), static_cast<int>(a->pitch()));
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    tex.push_back(t);
+  }
+  std::vector<SDL_Texture*> texts;
+  for (int i = 0; i < kTexts; ++i) {
+    engine::TextLayout::Request q;
+    q.text = i % 2 ? "Coins: 120" : "مرحبا 3/4";
+    q.pixelSize = 28;
+    auto l = engine::TextLayout::Build(q);
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                       l.texture->width(), l.texture->height());
+    SDL_UpdateTexture(t, nullptr, l.texture->data(), static_cast<int>(l.texture->pitch()));
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    texts.push_back(t);
+  }
+  auto placements = Placements();
+  const float ppu = 720.0f / 10.0f;  // orthographic size 5
+  for (auto _ : state) {
+    SDL_SetRenderDrawColor(r, 48, 77, 120, 255);
+    SDL_RenderClear(r);
+    for (const Placement& p : placements) {
+      const float size = 64.0f / 64.0f * ppu * p.scale;
+      const SDL_FRect dst{640.0f + p.x * ppu - size / 2, 360.0f - p.y * ppu - size / 2, size, size};
+      SDL_RenderCopyExF(r, tex[static_cast<std::size_t>(p.atlas)], nullptr, &dst, -p.angle, nullptr,
+                        SDL_FLIP_NONE);
+    }
+    for (int i = 0; i < kTexts; ++i) {
+      int w = 0, h = 0;
+      SDL_QueryTexture(texts[static_cast<std::size_t>(i)], nullptr, nullptr, &w, &h);
+      const SDL_Rect dst{150 + (i % 4) * 300 - w / 2, 720 - (60 + (i / 4) * 130) - h / 2, w, h};
+      SDL_RenderCopy(r, texts[static_cast<std::size_t>(i)], nullptr, &dst);
+    }
+    SDL_RenderFlush(r);
+    if (device.window()) SDL_RenderPresent(r);
+  }
+  for (auto* t : tex) SDL_DestroyTexture(t);
+  for (auto* t : texts) SDL_DestroyTexture(t);
+  engine::Application::Shutdown();
+}
+BENCHMARK(BM_RawSdlRaceFrame)->Unit(benchmark::kMillisecond);
+
+void BM_PngEncodeScreenshot(benchmark::State& state) {
+  // A frame-like picture: flat sky, a ground band, some noise.
+  const int w = 1280, h = 720;
+  std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4);
+  engine::Random::InitState(3);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      std::uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+      const bool ground = y > 500;
+      p[0] = ground ? 120 : 140;
+      p[1] = ground ? 190 : 210;
+      p[2] = ground ? 120 : 255;
+      p[3] = 255;
+      if ((x * 7 + y * 13) % 97 == 0)
+        p[0] = static_cast<std::uint8_t>(engine::Random::Range(0, 255));
+    }
+  std::size_t size = 0;
+  for (auto _ : state) {
+    auto bytes = engine::PngCodec::Encode(w, h, px.data(), static_cast<int>(state.range(0)));
+    size = bytes.size();
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  state.counters["bytes"] = static_cast<double>(size);
+}
+BENCHMARK(BM_PngEncodeScreenshot)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,311 @@
+#include "engine/render/RenderDevice.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "engine/render/PngCodec.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+namespace {
+RenderDevice* g_current = nullptr;
+
+SDL_BlendMode ToSdl(BlendMode b) {
+  switch (b) {
+    case BlendMode::None:
+      return SDL_BLENDMODE_NONE;
+    case BlendMode::Additive:
+      return SDL_BLENDMODE_ADD;
+    case BlendMode::Multiply:
+      return SDL_BLENDMODE_MOD;
+    case BlendMode::Alpha:
+      break;
+  }
+  return SDL_BLENDMODE_BLEND;
+}
+
+std::uint8_t Byte(float v) {
+  return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+}  // namespace
+
+RenderDevice::RenderDevice(const Options& options) : headless_(options.headless) {
+  if (!headless_) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      Log::Warning(std::string("no display, drawing headless: ") + SDL_GetError());
+      headless_ = true;
+    } else {
+      window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                 SDL_WINDOWPOS_CENTERED, options.width, options.height,
+                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+      if (window_) {
+        renderer_ = SDL_CreateRenderer(
+            window_, -1,
+            SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+      }
+      if (!renderer_) {
+        Log::Warning(std::string("cannot open a window, drawing headless: ") + SDL_GetError());
+        if (window_) SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        headless_ = true;
+      }
+    }
+  }
+  if (headless_) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(
+        0, std::max(1, options.width), std::max(1, options.height), 32, SDL_PIXELFORMAT_RGBA32);
+    if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!renderer_)
+      Log::Error(std::string("cannot create the software renderer: ") + SDL_GetError());
+  }
+  vertices_.reserve(4096);
+  indices_.reserve(6144);
+  g_current = this;
+}
+
+RenderDevice::~RenderDevice() {
+  if (g_current == this) g_current = nullptr;
+  for (auto& [tex, e] : textures_)
+    if (e.texture) SDL_DestroyTexture(e.texture);
+  textures_.clear();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+  if (window_) {
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+}
+
+RenderDevice* RenderDevice::current() {
+  return g_current;
+}
+
+void RenderDevice::Forget(const Texture* texture) {
+  if (g_current) g_current->Drop(texture);
+}
+
+void RenderDevice::Drop(const Texture* texture) {
+  auto it = textures_.find(texture);
+  if (it == textures_.end()) return;
+  if (it->second.texture == batchTexture_) Flush();
+  if (target_ == texture) SetTarget(nullptr);
+  if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+  textures_.erase(it);
+}
+
+std::string RenderDevice::rendererName() const {
+  SDL_RendererInfo info{};
+  if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && info.name) return info.name;
+  return "none";
+}
+
+glm::ivec2 RenderDevice::screenSize() const {
+  if (surface_) return {surface_->w, surface_->h};
+  int w = 0, h = 0;
+  if (window_) SDL_GetWindowSizeInPixels(window_, &w, &h);
+  return {w, h};
+}
+
+glm::ivec2 RenderDevice::targetSize() const {
+  if (target_) return {target_->width(), target_->height()};
+  return screenSize();
+}
+
+SDL_Texture* RenderDevice::Resolve(const Texture* texture) {
+  if (!texture || !renderer_) return nullptr;
+  Entry& e = textures_[texture];
+  const int w = texture->width(), h = texture->height();
+  auto* rt = dynamic_cast<const RenderTexture*>(texture);
+  if (!e.texture || e.width != w || e.height != h) {
+    if (e.texture) {
+      if (e.texture == batchTexture_) Flush();
+      SDL_DestroyTexture(e.texture);
+    }
+    e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                  rt ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC, w, h);
+    e.width = w;
+    e.height = h;
+    e.version = 0;
+    if (!e.texture) return nullptr;
+    SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    if (rt) {
+      // A new target starts transparent.
+      SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+      Flush();
+      SDL_SetRenderTarget(renderer_, e.texture);
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_RenderClear(renderer_);
+      SDL_SetRenderTarget(renderer_, previous);
+      e.version = texture->version();
+    }
+  }
+  SDL_SetTextureScaleMode(e.texture, texture->filterMode == FilterMode::Point
+                                         ? SDL_ScaleModeNearest
+                                         : SDL_ScaleModeLinear);
+  if (!rt && e.version != texture->version()) {
+    if (e.texture == batchTexture_) Flush();
+    auto* t2 = static_cast<const Texture2D*>(texture);
+    SDL_UpdateTexture(e.texture, nullptr, t2->data(), static_cast<int>(t2->pitch()));
+    e.version = texture->version();
+  }
+  return e.texture;
+}
+
+void RenderDevice::SetTarget(RenderTexture* target) {
+  Flush();
+  target_ = target;
+  if (!renderer_) return;
+  SDL_SetRenderTarget(renderer_, target ? Resolve(target) : nullptr);
+}
+
+void RenderDevice::Clear(const Color& c) {
+  Flush();
+  if (!renderer_) return;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+  SDL_RenderClear(renderer_);
+  if (target_) target_->MarkRendered();
+}
+
+void RenderDevice::SetClip(const std::optional<RectInt>& clip) {
+  Flush();
+  if (!renderer_) return;
+  if (clip) {
+    SDL_Rect r{clip->x, clip->y, std::max(0, clip->width), std::max(0, clip->height)};
+    SDL_RenderSetClipRect(renderer_, &r);
+  } else {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+  }
+}
+
+bool RenderDevice::BeginBatch(const Texture* texture, BlendMode blend, std::size_t vertexCount) {
+  if (!renderer_) return false;
+  SDL_Texture* tex = texture ? Resolve(texture) : nullptr;
+  if (texture && !tex) return false;
+  if (tex != batchTexture_ || blend != batchBlend_ || vertices_.size() + vertexCount > 60000) {
+    Flush();
+    batchTexture_ = tex;
+    batchBlend_ = blend;
+  }
+  return true;
+}
+
+void RenderDevice::DrawQuad(const Texture* texture, const glm::vec2 corners[4],
+                            const glm::vec2 uvs[4], const Color& color, BlendMode blend) {
+  if (!BeginBatch(texture, blend, 4)) return;
+  const int base = static_cast<int>(vertices_.size());
+  const std::uint8_t r = Byte(color.r), g = Byte(color.g), b = Byte(color.b), a = Byte(color.a);
+  for (int i = 0; i < 4; ++i)
+    vertices_.push_back({corners[i].x, corners[i].y, r, g, b, a, uvs[i].x, uvs[i].y});
+  for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+}
+
+void RenderDevice::DrawTriangles(const Texture* texture,
+                                 const std::vector<TriangleVertex>& vertices,
+                                 const std::vector<int>& indices, BlendMode blend) {
+  if (vertices.empty() || !BeginBatch(texture, blend, vertices.size())) return;
+  const int base = static_cast<int>(vertices_.size());
+  for (auto& v : vertices)
+    vertices_.push_back({v.position.x, v.position.y, Byte(v.color.r), Byte(v.color.g),
+                         Byte(v.color.b), Byte(v.color.a), v.uv.x, v.uv.y});
+  const int n = static_cast<int>(vertices.size());
+  // A triangle with an index outside the vertices is skipped.
+  for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+    const int a = indices[t], b = indices[t + 1], c = indices[t + 2];
+    if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;
+    indices_.insert(indices_.end(), {base + a, base + b, base + c});
+  }
+}
+
+void RenderDevice::Blit(const Texture* texture, const RectInt& source, const RectInt& dest,
+                        BlendMode blend) {
+  Flush();
+  SDL_Texture* tex = Resolve(texture);
+  if (!tex) return;
+  SDL_SetTextureBlendMode(tex, ToSdl(blend));
+  SDL_SetTextureColorMod(tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex, 255);
+  const SDL_Rect s{source.x, source.y, source.width, source.height};
+  const SDL_Rect d{dest.x, dest.y, dest.width, dest.height};
+  SDL_RenderCopy(renderer_, tex, &s, &d);
+  ++drawCalls_;
+  if (target_) target_->MarkRendered();
+}
+
+void RenderDevice::Flush() {
+  if (vertices_.empty() || !renderer_) {
+    vertices_.clear();
+    indices_.clear();
+    return;
+  }
+  static_assert(sizeof(Vertex) == sizeof(SDL_Vertex));
+  if (batchTexture_)
+    SDL_SetTextureBlendMode(batchTexture_, ToSdl(batchBlend_));
+  else
+    SDL_SetRenderDrawBlendMode(renderer_, ToSdl(batchBlend_));
+  SDL_RenderGeometry(
+      renderer_, batchTexture_, reinterpret_cast<const SDL_Vertex*>(vertices_.data()),
+      static_cast<int>(vertices_.size()), indices_.data(), static_cast<int>(indices_.size()));
+  ++drawCalls_;
+  vertices_.clear();
+  indices_.clear();
+  if (target_) target_->MarkRendered();
+}
+
+void RenderDevice::Present() {
+  Flush();
+  if (renderer_ && window_) SDL_RenderPresent(renderer_);
+}
+
+bool RenderDevice::ReadScreen(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+  if (!renderer_) return false;
+  RenderTexture* previous = target_;
+  SetTarget(nullptr);
+  const glm::ivec2 size = screenSize();
+  width = size.x;
+  height = size.y;
+  rgba.resize(static_cast<std::size_t>(width) * height * 4);
+  const bool ok =
+      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) == 0;
+  SetTarget(previous);
+  return ok;
+}
+
+bool RenderDevice::ReadTarget(const RenderTexture& target, const RectInt& rect, std::uint8_t* dest,
+                              int destPitch) {
+  if (!renderer_) return false;
+  RenderTexture* previous = target_;
+  SetTarget(const_cast<RenderTexture*>(&target));
+  const SDL_Rect r{rect.x, rect.y, rect.width, rect.height};
+  const bool ok = SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, dest, destPitch) == 0;
+  SetTarget(previous);
+  return ok;
+}
+
+bool RenderDevice::SaveScreenshot(const std::string& path) {
+  std::vector<std::uint8_t> px;
+  int w = 0, h = 0;
+  if (!ReadScreen(px, w, h)) return false;
+  if (!PngCodec::WriteFile(path, w, h, px.data())) {
+    Log::Error(path + ": cannot write the screenshot");
+    return false;
+  }
+  return true;
+}
+
+void RenderDevice::ToggleFullscreen() {
+  if (!window_) return;
+  fullscreen_ = !fullscreen_;
+  SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+}  // namespace engine

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/Color.h"
+#include "engine/render/BlendMode.h"
+#include "engine/render/RectInt.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Window;
+
+namespace engine {
+
+class Texture;
+class RenderTexture;
+
+// The one drawing back end: an SDL renderer on a window (accelerated when possible) or, headless,
+// SDL's software renderer on a surface. Everything draws textured quads through DrawQuad, which
+// batches consecutive quads of the same texture and blending into one geometry call. Points are
+// in target pixels, y down.
+class RenderDevice {
+ public:
+  struct Options {
+    bool headless = true;
+    int width = 1280;
+    int height = 720;
+    std::string title = "zoomkin 2";
+  };
+  explicit RenderDevice(const Options& options);
+  ~RenderDevice();
+  RenderDevice(const RenderDevice&) = delete;
+  RenderDevice& operator=(const RenderDevice&) = delete;
+
+  // The running device (nullptr when none).
+  static RenderDevice* current();
+  // Frees the GPU copy of a texture; called when a texture goes or is released.
+  static void Forget(const Texture* texture);
+
+  bool ok() const { return renderer_ != nullptr; }
+  bool headless() const { return headless_; }
+  SDL_Window* window() const { return window_; }
+  SDL_Renderer* sdl() const { return renderer_; }
+  std::string rendererName() const;
+  // Size of the screen (window drawable or headless surface) in pixels.
+  glm::ivec2 screenSize() const;
+  // Size of the current target.
+  glm::ivec2 targetSize() const;
+
+  void SetTarget(RenderTexture* target);  // nullptr: the screen
+  RenderTexture* target() const { return target_; }
+  void Clear(const Color& c);
+  void SetClip(const std::optional<RectInt>& clip);
+  void DrawQuad(const Texture* texture, const glm::vec2 corners[4], const glm::vec2 uvs[4],
+                const Color& color, BlendMode blend = BlendMode::Alpha);
+  struct TriangleVertex {
+    glm::vec2 position;  // target pixels
+    glm::vec2 uv;
+    Color color;
+  };
+  void DrawTriangles(const Texture* texture, const std::vector<TriangleVertex>& vertices,
+                     const std::vector<int>& indices, BlendMode blend = BlendMode::Alpha);
+  // Draws `texture` pixels `source` into the target rectangle `dest` as they are.
+  void Blit(const Texture* texture, const RectInt& source, const RectInt& dest, BlendMode blend);
+  void Flush();
+  void Present();
+  std::uint64_t drawCalls() const { return drawCalls_; }
+  void ResetStats() { drawCalls_ = 0; }
+
+  // The screen's pixels as RGBA rows, top first.
+  bool ReadScreen(std::vector<std::uint8_t>& rgba, int& width, int& height);
+  bool ReadTarget(const RenderTexture& target, const RectInt& rect, std::uint8_t* dest,
+                  int destPitch);
+  bool SaveScreenshot(const std::string& path);
+  void ToggleFullscreen();
+  // The GPU texture for drawing; uploads pixels that changed since the last use.
+  SDL_Texture* Resolve(const Texture* texture);
+
+ private:
+  struct Entry {
+    SDL_Texture* texture = nullptr;
+    std::uint64_t version = 0;
+    int width = 0;
+    int height = 0;
+  };
+  void Drop(const Texture* texture);
+  bool BeginBatch(const Texture* texture, BlendMode blend, std::size_t vertexCount);
+
+  bool headless_;
+  SDL_Window* window_ = nullptr;
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  RenderTexture* target_ = nullptr;
+  std::unordered_map<const Texture*, Entry> textures_;
+
+  // The pending batch.
+  struct Vertex {
+    float x, y;
+    std::uint8_t r, g, b, a;
+    float u, v;
+  };
+  std::vector<Vertex> vertices_;
+  std::vector<int> indices_;
+  SDL_Texture* batchTexture_ = nullptr;
+  BlendMode batchBlend_ = BlendMode::Alpha;
+  std::uint64_t drawCalls_ = 0;
+  bool fullscreen_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/render/RectInt.h"
+#include "engine/serial/DataAsset.h"
+#include "engine/serial/TypeRegistry.h"
+
+namespace engine {
+
+class Texture2D;
+
+// A rectangle of a texture with a pivot, drawn at `pixelsPerUnit` texture pixels per world unit.
+// Authored as assets/data/Sprite/<Name>.json: {"texture": "art/x.png", "rect": [x, y, w, h]
+// (pixels, top-left origin; absent: the whole picture), "pivot": [0.5, 0.5] (fraction of the
+// rectangle from its bottom-left corner), "pixelsPerUnit": 100, "physicsShape": [[[x, y], ...]]
+// (outlines in world units around the pivot; absent: the rectangle), "border": [left, bottom,
+// right, top] (pixels kept unstretched by sliced UI images), "pointFilter": true (sharp pixels
+// when magnified; the texture is shared, so it applies to every sprite of it)}.
+class Sprite : public DataAsset {
+ public:
+  ENGINE_TYPE_NAME(Sprite)
+  void Visit(FieldVisitor& v) override;
+
+  // A sprite over a texture made at run time.
+  static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture, RectInt rect,
+                                        glm::vec2 pivot = {0.5f, 0.5f},
+                                        float pixelsPerUnit = 100.0f);
+
+  // The texture, read from the package on first use (nullptr when it is missing).
+  const std::shared_ptr<Texture2D>& texture() const;
+  RectInt rect() const;
+  glm::vec2 pivot() const { return pivot_; }
+  float pixelsPerUnit() const { return pixelsPerUnit_; }
+  // Rectangle size in world units.
+  glm::vec2 size() const;
+  // Local bounds around the pivot: centre and extents (z 0).
+  glm::vec3 boundsCenter() const;
+  glm::vec3 boundsExtents() const;
+  // The texture rectangle as _AtlasPosSize takes it: (x, y, width, height) in pixels.
+  glm::vec4 textureRectVector() const;
+  // Unstretched edges for sliced images: left, bottom, right, top in pixels.
+  glm::vec4 border() const { return border_; }
+  void SetBorder(glm::vec4 b) { border_ = b; }
+  int GetPhysicsShapeCount() const;
+  std::vector<glm::vec2> GetPhysicsShape(int index) const;
+
+  std::string texturePath;
+
+ private:
+  mutable std::shared_ptr<Texture2D> texture_;
+  mutable bool loadTried_ = false;
+  std::vector<int> rect_;  // as read; empty: the whole texture
+  glm::vec2 pivot_{0.5f, 0.5f};
+  float pixelsPerUnit_ = 100.0f;
+  glm::vec4 border_{0.0f};
+  bool pointFilter_ = false;
+  std::vector<std::vector<glm::vec2>> physicsShape_;
+};
+
+}  // namespace engine

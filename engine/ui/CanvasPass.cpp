@@ -1,0 +1,150 @@
+#include "engine/ui/CanvasPass.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIDrawContext.h"
+
+namespace engine {
+
+namespace {
+
+// The mask's screen bounds in target pixels (y down).
+RectInt MaskRect(const RectTransform& rt, const glm::mat4& toPx) {
+  glm::vec2 lo(1e9f), hi(-1e9f);
+  for (const glm::vec3& c : rt.GetWorldCorners()) {
+    const glm::vec4 p = toPx * glm::vec4(c, 1);
+    lo = glm::min(lo, glm::vec2(p));
+    hi = glm::max(hi, glm::vec2(p));
+  }
+  return {static_cast<int>(std::floor(lo.x)), static_cast<int>(std::floor(lo.y)),
+          static_cast<int>(std::ceil(hi.x - std::floor(lo.x))),
+          static_cast<int>(std::ceil(hi.y - std::floor(lo.y)))};
+}
+
+RectInt Intersect(const RectInt& a, const RectInt& b) {
+  const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const int x1 = std::min(a.x + a.width, b.x + b.width),
+            y1 = std::min(a.y + a.height, b.y + b.height);
+  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+struct Walk {
+  glm::mat4 toPx;
+  RenderDevice* device = nullptr;
+  std::vector<Graphic*> drawn;
+
+  void Prepare(GameObject& go) {
+    if (!go.activeInHierarchy()) return;
+    for (auto* g : go.GetComponents<Graphic>())
+      if (g->enabled()) g->Prepare(*device);
+    Transform* t = go.transform();
+    for (int i = 0; i < t->childCount(); ++i) Prepare(*t->GetChild(i)->gameObject());
+  }
+
+  void DrawTree(GameObject& go, float alpha, std::optional<RectInt> clip) {
+    if (!go.activeSelf()) return;
+    if (auto* g = go.GetComponent<CanvasGroup>(); g && g->enabled()) alpha *= g->alpha;
+    const std::optional<RectInt> outer = clip;
+    if (auto* m = go.GetComponent<RectMask2D>(); m && m->enabled()) {
+      if (auto* rt = dynamic_cast<RectTransform*>(go.transform())) {
+        const RectInt r = MaskRect(*rt, toPx);
+        clip = clip ? Intersect(*clip, r) : r;
+        device->SetClip(clip);
+      }
+    }
+    if (alpha > 0.0f) {
+      UIDrawContext ctx{*device, toPx, alpha};
+      for (auto* g : go.GetComponents<Graphic>())
+        if (g->enabled()) g->Draw(ctx);
+    }
+    Transform* t = go.transform();
+    for (int i = 0; i < t->childCount(); ++i) DrawTree(*t->GetChild(i)->gameObject(), alpha, clip);
+    if (clip != outer) device->SetClip(outer);
+  }
+};
+
+struct Cast {
+  glm::vec2 screen;
+  glm::vec2 pixel;  // y down
+  const Camera* camera;
+  Canvas* canvas;
+  glm::mat4 toPx;
+  std::vector<RaycastResult> hits;  // in drawing order; reversed at the end
+
+  void Tree(GameObject& go, bool blocks, bool clipped) {
+    if (!go.activeSelf()) return;
+    if (auto* g = go.GetComponent<CanvasGroup>(); g && g->enabled() && !g->blocksRaycasts)
+      blocks = false;
+    if (auto* m = go.GetComponent<RectMask2D>(); m && m->enabled()) {
+      if (auto* rt = dynamic_cast<RectTransform*>(go.transform())) {
+        const RectInt r = MaskRect(*rt, toPx);
+        if (pixel.x < r.x || pixel.y < r.y || pixel.x > r.x + r.width || pixel.y > r.y + r.height)
+          clipped = true;
+      }
+    }
+    if (blocks && !clipped) {
+      for (auto* g : go.GetComponents<Graphic>()) {
+        if (!g->enabled() || !g->raycastTarget || !g->Raycast(screen, camera)) continue;
+        RaycastResult r;
+        r.gameObject = &go;
+        r.camera = camera;
+        r.canvas = canvas;
+        if (auto w = RectTransform::ScreenPointToWorldPointInRectangle(*g->rectTransform(), screen,
+                                                                       camera))
+          r.worldPosition = *w;
+        hits.push_back(r);
+        break;
+      }
+    }
+    Transform* t = go.transform();
+    for (int i = 0; i < t->childCount(); ++i) Tree(*t->GetChild(i)->gameObject(), blocks, clipped);
+  }
+};
+
+[[maybe_unused]] const bool registered = RenderSystem::AddPass(&CanvasPass::DrawScreenCanvases);
+
+}  // namespace
+
+void CanvasPass::Draw(Canvas& canvas, RenderDevice& device, const Camera* through) {
+  canvas.UpdateRoot();
+  Walk w{through ? through->WorldToTargetPixels() : canvas.WorldToPixels(), &device, {}};
+  w.Prepare(*canvas.gameObject());
+  w.DrawTree(*canvas.gameObject(), 1.0f, std::nullopt);
+  device.SetClip(std::nullopt);
+}
+
+void CanvasPass::Raycast(Canvas& canvas, glm::vec2 screen, std::vector<RaycastResult>& out) {
+  Cast c{screen,
+         {screen.x, static_cast<float>(Screen::height()) - screen.y},
+         canvas.eventCamera(),
+         &canvas,
+         canvas.WorldToPixels(),
+         {}};
+  c.Tree(*canvas.gameObject(), true, false);
+  out.insert(out.end(), c.hits.rbegin(), c.hits.rend());
+}
+
+void CanvasPass::DrawScreenCanvases(RenderDevice& device, const Camera* camera) {
+  for (Canvas* c : Canvas::SortedRootCanvases()) {
+    if (c->renderMode == RenderMode::WorldSpace) {
+      // World-space canvases show in every screen camera that sees their layer.
+      if (camera && camera->Sees(c->gameObject()->layer())) Draw(*c, device, camera);
+      continue;
+    }
+    if (c->eventCamera() != camera) continue;
+    Draw(*c, device, nullptr);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+
+namespace engine {
+
+struct PointerEventData;
+
+// Pointer handler interfaces a component implements to receive UI and world pointer events.
+// They are tiny and always used together, so they share this header.
+class IPointerEnterHandler {
+ public:
+  virtual ~IPointerEnterHandler() = default;
+  virtual void OnPointerEnter(PointerEventData& e) = 0;
+};
+class IPointerExitHandler {
+ public:
+  virtual ~IPointerExitHandler() = default;
+  virtual void OnPointerExit(PointerEventData& e) = 0;
+};
+class IPointerDownHandler {
+ public:
+  virtual ~IPointerDownHandler() = default;
+  virtual void OnPointerDown(PointerEventData& e) = 0;
+};
+class IPointerUpHandler {
+ public:
+  virtual ~IPointerUpHandler() = default;
+  virtual void OnPointerUp(PointerEventData& e) = 0;
+};
+class IPointerClickHandler {
+ public:
+  virtual ~IPointerClickHandler() = default;
+  virtual void OnPointerClick(PointerEventData& e) = 0;
+};
+class IInitializePotentialDragHandler {
+ public:
+  virtual ~IInitializePotentialDragHandler() = default;
+  virtual void OnInitializePotentialDrag(PointerEventData& e) = 0;
+};
+class IBeginDragHandler {
+ public:
+  virtual ~IBeginDragHandler() = default;
+  virtual void OnBeginDrag(PointerEventData& e) = 0;
+};
+class IDragHandler {
+ public:
+  virtual ~IDragHandler() = default;
+  virtual void OnDrag(PointerEventData& e) = 0;
+};
+class IEndDragHandler {
+ public:
+  virtual ~IEndDragHandler() = default;
+  virtual void OnEndDrag(PointerEventData& e) = 0;
+};
+class IDropHandler {
+ public:
+  virtual ~IDropHandler() = default;
+  virtual void OnDrop(PointerEventData& e) = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,148 @@
+#include "engine/ui/Text.h"
+
+#include <cmath>
+
+#include "engine/render/RenderDevice.h"
+#include "engine/render/Texture2D.h"
+#include "engine/serial/FieldVisitor.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIDrawContext.h"
+#include "engine/ui/text/FontAsset.h"
+
+namespace engine {
+
+ENGINE_REGISTER_COMPONENT(Text);
+
+template <>
+struct EnumNames<TextAlignmentOptions> {
+  static constexpr bool defined = true;
+  static std::optional<TextAlignmentOptions> Parse(const std::string& s) {
+    static const char* names[] = {"TopLeft", "Top",        "TopRight", "Left",       "Center",
+                                  "Right",   "BottomLeft", "Bottom",   "BottomRight"};
+    for (int i = 0; i < 9; ++i)
+      if (s == names[i]) return static_cast<TextAlignmentOptions>(i);
+    return std::nullopt;
+  }
+};
+
+void Text::Visit(FieldVisitor& v) {
+  Graphic::Visit(v);
+  Field(v, "text", text_);
+  Field(v, "font", font);
+  Field(v, "fontSize", fontSize);
+  Field(v, "alignment", alignment);
+  Field(v, "enableWordWrapping", enableWordWrapping);
+  Field(v, "isRightToLeftText", isRightToLeftText);
+}
+
+float Text::PixelScale() const {
+  const RectTransform* rt = rectTransform();
+  const Canvas* c = canvas();
+  if (!rt || !c) return 1.0f;
+  const glm::mat4 m = c->WorldToPixels() * rt->localToWorldMatrix();
+  const float s = std::sqrt(m[0][0] * m[0][0] + m[0][1] * m[0][1]);
+  return s > 1e-4f ? s : 1.0f;
+}
+
+const TextLayout& Text::Layout(float scale) {
+  const RectTransform* rt = rectTransform();
+  const float wrap = enableWordWrapping && rt ? rt->rect().width * scale : 0.0f;
+  const int px = static_cast<int>(std::lround(fontSize * scale));
+  const int col = static_cast<int>(alignment) % 3;
+  std::string key = text_;
+  key += '\x1f';
+  key += std::to_string(reinterpret_cast<std::uintptr_t>(font)) + ":" + std::to_string(px) + ":" +
+         std::to_string(static_cast<int>(wrap)) + ":" + (isRightToLeftText ? "r" : "l") +
+         std::to_string(col);
+  if (key != key_) {
+    TextLayout::Request req;
+    req.text = text_;
+    req.font = font;
+    req.pixelSize = px;
+    req.maxWidth = wrap;
+    req.rightToLeft = isRightToLeftText;
+    req.align = static_cast<HorizontalAlign>(col);
+    layout_ = TextLayout::Build(req);
+    key_ = std::move(key);
+  }
+  return layout_;
+}
+
+glm::vec2 Text::GetPreferredValues(float maxWidth, float /*maxHeight*/) {
+  const float scale = PixelScale();
+  TextLayout::Request req;
+  req.text = text_;
+  req.font = font;
+  req.pixelSize = static_cast<int>(std::lround(fontSize * scale));
+  req.maxWidth = enableWordWrapping && maxWidth > 0 ? maxWidth * scale : 0.0f;
+  req.rightToLeft = isRightToLeftText;
+  req.render = false;
+  const TextLayout l = TextLayout::Build(req);
+  return {static_cast<float>(l.width) / scale, static_cast<float>(l.height) / scale};
+}
+
+float Text::preferredHeight() {
+  const RectTransform* rt = rectTransform();
+  return GetPreferredValues(rt ? rt->rect().width : 0.0f).y;
+}
+
+glm::vec2 Text::LayoutOrigin(const TextLayout& l, float scale) const {
+  const Rect r = rectTransform()->rect();
+  const float w = static_cast<float>(l.width) / scale, h = static_cast<float>(l.height) / scale;
+  const int col = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
+  const float x = col == 0 ? r.x : col == 1 ? r.x + (r.width - w) * 0.5f : r.x + r.width - w;
+  const float top = r.y + r.height;
+  const float y = row == 0 ? top : row == 1 ? top - (r.height - h) * 0.5f : r.y + h;
+  return {x, y};
+}
+
+void Text::Draw(const UIDrawContext& ctx) {
+  const RectTransform* rt = rectTransform();
+  if (!rt || text_.empty()) return;
+  Color c = drawColor();
+  c.a *= ctx.alpha;
+  if (c.a <= 0.0f) return;
+  const float scale = PixelScale();
+  const TextLayout& l = Layout(scale);
+  if (!l.texture) return;
+  const glm::vec2 o = LayoutOrigin(l, scale);
+  const float w = static_cast<float>(l.width) / scale, h = static_cast<float>(l.height) / scale;
+  const glm::mat4 toPx = ctx.worldToPixels * rt->localToWorldMatrix();
+  auto px = [&](float x, float y) {
+    const glm::vec4 p = toPx * glm::vec4(x, y, 0, 1);
+    // Whole pixels keep glyphs sharp when the text is not rotated or scaled.
+    return glm::vec2(std::round(p.x), std::round(p.y));
+  };
+  const glm::vec2 corners[4] = {px(o.x, o.y - h), px(o.x + w, o.y - h), px(o.x + w, o.y),
+                                px(o.x, o.y)};
+  const glm::vec2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+  ctx.device.DrawQuad(l.texture.get(), corners, uvs, c, BlendMode::Alpha);
+}
+
+int Text::FindIntersectingLink(glm::vec2 screen, const Camera* camera) {
+  const RectTransform* rt = rectTransform();
+  if (!rt) return -1;
+  auto local = RectTransform::ScreenPointToLocalPointInRectangle(*rt, screen, camera);
+  if (!local) return -1;
+  const float scale = PixelScale();
+  const TextLayout& l = Layout(scale);
+  const glm::vec2 o = LayoutOrigin(l, scale);
+  return l.LinkAt((local->x - o.x) * scale, (o.y - local->y) * scale);
+}
+
+int Text::linkCount() {
+  return static_cast<int>(Layout(PixelScale()).links.size());
+}
+
+std::string Text::GetLinkID(int index) {
+  const auto& links = Layout(PixelScale()).links;
+  return index >= 0 && index < static_cast<int>(links.size()) ? links[index].id : std::string();
+}
+
+std::string Text::GetLinkText(int index) {
+  const auto& links = Layout(PixelScale()).links;
+  return index >= 0 && index < static_cast<int>(links.size()) ? links[index].text : std::string();
+}
+
+}  // namespace engine

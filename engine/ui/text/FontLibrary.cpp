@@ -1,0 +1,88 @@
+#include "engine/ui/text/FontLibrary.h"
+
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <map>
+#include <unordered_map>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/ui/text/FontAsset.h"
+
+namespace engine {
+
+namespace {
+struct Library {
+  std::unordered_map<std::string, std::string> families;
+  std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+  bool ttfReady = false;
+};
+Library& L() {
+  static Library l;
+  return l;
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+}  // namespace
+
+std::string FontLibrary::FindFamily(const std::string& family) {
+  auto it = L().families.find(family);
+  if (it != L().families.end()) return it->second;
+  std::string path;
+  if (FcInit()) {
+    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(nullptr, pat, &result)) {
+      FcChar8* file = nullptr;
+      FcChar8* got = nullptr;
+      // fontconfig always answers with something; only take it when the family is the one asked.
+      if (FcPatternGetString(match, FC_FAMILY, 0, &got) == FcResultMatch &&
+          Lower(reinterpret_cast<const char*>(got)) == Lower(family) &&
+          FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
+        path = reinterpret_cast<const char*>(file);
+      FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pat);
+  }
+  if (path.empty()) Log::Warning("font family \"" + family + "\" is not installed");
+  L().families[family] = path;
+  return path;
+}
+
+TTF_Font* FontLibrary::Open(const std::string& file, int pixelSize) {
+  if (file.empty()) return nullptr;
+  if (!L().ttfReady) {
+    if (TTF_Init() != 0) return nullptr;
+    L().ttfReady = true;
+  }
+  auto key = std::make_pair(file, pixelSize);
+  auto it = L().fonts.find(key);
+  if (it != L().fonts.end()) return it->second;
+  TTF_Font* f = TTF_OpenFont(file.c_str(), pixelSize);
+  if (!f)
+    Log::Warning(file + ": cannot open font: " + TTF_GetError());
+  else
+    TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+  L().fonts[key] = f;
+  return f;
+}
+
+std::vector<TTF_Font*> FontLibrary::Chain(const FontAsset& font, int pixelSize) {
+  std::vector<TTF_Font*> out;
+  auto add = [&](TTF_Font* f) {
+    if (f && std::find(out.begin(), out.end(), f) == out.end()) out.push_back(f);
+  };
+  if (!font.file.empty()) add(Open(Application::ResolveAssetPath(font.file), pixelSize));
+  add(Open(FindFamily(font.family), pixelSize));
+  for (auto& fam : font.fallbacks) add(Open(FindFamily(fam), pixelSize));
+  if (out.empty()) add(Open(FindFamily("DejaVu Sans"), pixelSize));
+  return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/ui/Text.h"
+#include "engine/ui/text/TextLayout.h"
+#include "engine/ui/text/TextMarkup.h"
+#include "tests/engine/ui/UITestSupport.h"
+
+namespace {
+
+using engine::TextLayout;
+
+TextLayout Lay(const std::string& text, bool rtl = false, float wrap = 0.0f) {
+  TextLayout::Request r;
+  r.text = text;
+  r.pixelSize = 32;
+  r.rightToLeft = rtl;
+  r.maxWidth = wrap;
+  return TextLayout::Build(r);
+}
+
+std::vector<std::string> VisualRuns(const TextLayout& l) {
+  std::vector<std::string> out;
+  for (auto& b : l.boxes) out.push_back(b.text);
+  return out;
+}
+
+TEST(TextLayoutTest, MixedDirectionsComeOutInVisualOrder) {
+  struct Case {
+    const char* text;
+    bool rtl;
+    std::vector<std::string> runs;  // left to right on screen
+  };
+  const Case cases[] = {
+      // A number after Arabic in a right-to-left paragraph stands at the left, in Western digits.
+      {"مرحبا 123", true, {"123", "مرحبا "}},
+      // Hebrew inside a left-to-right line keeps its place; the number after it reads with it.
+      {"abc שלום 123 def", false, {"abc ", "123", "שלום ", " ", "def"}},
+      // Latin inside a right-to-left paragraph.
+      {"שלום world!", true, {"!", "world", "שלום "}},
+  };
+  for (const Case& c : cases) {
+    const TextLayout l = Lay(c.text, c.rtl);
+    EXPECT_EQ(VisualRuns(l), c.runs) << c.text << ": " << ::testing::PrintToString(VisualRuns(l));
+    for (std::size_t i = 1; i < l.boxes.size(); ++i)
+      EXPECT_GE(l.boxes[i].x, l.boxes[i - 1].x) << c.text;
+  }
+}
+
+TEST(TextLayoutTest, ArabicLettersJoin) {
+  // Joined (medial) beh forms are much narrower than four isolated letters.
+  const float joined = static_cast<float>(Lay("بببب", true).width);
+  const float isolated = static_cast<float>(Lay("ب", true).width) * 4.0f;
+  EXPECT_LT(joined, isolated * 0.8f);
+  const TextLayout l = Lay("بببب", true);
+  ASSERT_EQ(l.boxes.size(), 1u);
+  EXPECT_TRUE(l.boxes[0].rtl);
+  ASSERT_NE(l.texture, nullptr);
+}
+
+TEST(TextLayoutTest, WrapsAtSpacesAndKeepsLinkRuns) {
+  const TextLayout one = Lay("tap the <link=\"terms\">terms</link> here");
+  ASSERT_EQ(one.links.size(), 1u);
+  EXPECT_EQ(one.links[0].id, "terms");
+  EXPECT_EQ(one.links[0].text, "terms");
+  const TextLayout wrapped =
+      Lay("tap the <link=\"terms\">terms</link> here", false, static_cast<float>(one.width) * 0.6f);
+  EXPECT_EQ(wrapped.lineCount, 2);
+  EXPECT_LE(wrapped.width, static_cast<int>(one.width * 0.6f) + 1);
+  // The link run is found where it was laid out.
+  const TextLayout::Box* box = nullptr;
+  for (auto& b : wrapped.boxes)
+    if (b.link == 0) box = &b;
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(wrapped.LinkAt(box->x + box->width / 2, box->y + box->height / 2), 0);
+  EXPECT_EQ(wrapped.LinkAt(-5, -5), -1);
+  // Explicit breaks.
+  EXPECT_EQ(Lay("a\nb<br>c").lineCount, 3);
+}
+
+TEST(TextLayoutTest, MarkupSurvivesBrokenInput) {
+  const auto m = engine::TextMarkup::Parse("<b>x</b> <link=a>open <unknown> \xff\xfe");
+  EXPECT_EQ(m.links.size(), 1u);
+  EXPECT_EQ(m.links[0].id, "a");
+  EXPECT_EQ(m.links[0].end, m.text.size());  // an unclosed link runs to the end
+  EXPECT_NE(m.text.find(U"<unknown>"), std::u32string::npos);
+  EXPECT_EQ(m.text.back(), U'\uFFFD');
+  EXPECT_EQ(Lay("").width, 0);
+  EXPECT_EQ(Lay("").texture, nullptr);
+}
+
+class TextComponentTest : public ui_test::UITest {};
+
+TEST_F(TextComponentTest, PreferredSizeAndLinkUnderThePointer) {
+  auto* canvas = MakeCanvas();
+  auto* go = engine::GameObject::Create("Label", canvas->transform());
+  auto* rt = engine::RectTransform::Ensure(go);
+  rt->SetAnchorMin({0, 0});
+  rt->SetAnchorMax({0, 0});
+  rt->SetPivot({0, 0});
+  rt->SetSizeDelta({600, 100});
+  rt->SetAnchoredPosition({100, 100});
+  auto* text = go->AddComponent<engine::Text>();
+  text->fontSize = 30;
+  text->SetText("read the <link=\"privacyPolicy\">privacy page</link>");
+  const glm::vec2 size = text->GetPreferredValues();
+  EXPECT_GT(size.x, 150);
+  EXPECT_LT(size.x, 600);
+  EXPECT_GT(size.y, 30);
+  EXPECT_LT(size.y, 50);
+  // Wrapping at a narrower width makes it taller.
+  EXPECT_GT(text->GetPreferredValues(size.x * 0.6f).y, size.y * 1.5f);
+  // Top-left aligned: the link is near the right end of the only line.
+  EXPECT_EQ(text->FindIntersectingLink({100 + size.x - 10, 200 - size.y / 2}, nullptr), 0);
+  EXPECT_EQ(text->GetLinkID(0), "privacyPolicy");
+  EXPECT_EQ(text->FindIntersectingLink({105, 200 - size.y / 2}, nullptr), -1);
+  EXPECT_EQ(text->GetLinkID(4), "");
+}
+
+}  // namespace

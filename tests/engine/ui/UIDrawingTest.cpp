@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/Camera.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/Text.h"
+#include "tests/engine/ui/UITestSupport.h"
+
+namespace {
+
+using engine::Color;
+
+class UIDrawingTest : public ui_test::UITest {
+ protected:
+  void SetUp() override {
+    UITest::SetUp();
+    auto* go = engine::GameObject::Create("Camera");
+    go->transform()->SetPosition({50, 20, -10});
+    cam = go->AddComponent<engine::Camera>();
+    cam->backgroundColor = Color::black();
+  }
+  engine::Camera* cam = nullptr;
+  // The screen pixel at a screen point (origin bottom-left).
+  Color At(int x, int y) {
+    if (pixels.empty()) engine::RenderSystem::instance()->device().ReadScreen(pixels, w, h);
+    const std::uint8_t* p = &pixels[(static_cast<std::size_t>(h - 1 - y) * w + x) * 4];
+    return Color::FromBytes(p[0], p[1], p[2], p[3]);
+  }
+  void Draw() {
+    Frames(1);
+    pixels.clear();
+  }
+  std::vector<std::uint8_t> pixels;
+  int w = 0, h = 0;
+};
+
+TEST_F(UIDrawingTest, LaterSiblingsDrawOnTopWithGroupAlphaMasksAndFill) {
+  auto* canvas = MakeCanvas();
+  auto* back = MakeImage(canvas->transform(), {100, 100}, 100, "Back");
+  back->color = {1, 0, 0, 1};
+  auto* front = MakeImage(canvas->transform(), {130, 100}, 40, "Front");
+  front->color = {0, 0, 1, 1};
+  auto* faded = MakeImage(canvas->transform(), {400, 100}, 60, "Faded");
+  faded->color = {1, 1, 1, 1};
+  faded->gameObject()->AddComponent<engine::CanvasGroup>()->alpha = 0.5f;
+  // A mask 40 px wide around x = 700 clips its 200 px child.
+  auto* mask = MakeImage(canvas->transform(), {700, 100}, 40, "Mask");
+  mask->color = Color::clear();
+  mask->gameObject()->AddComponent<engine::RectMask2D>();
+  auto* clipped = MakeImage(mask->transform(), {20, 20}, 200, "Clipped");
+  clipped->color = {0, 1, 0, 1};
+  auto* bar = MakeImage(canvas->transform(), {1000, 100}, 100, "Bar");
+  bar->type = engine::ImageType::Filled;
+  bar->fillAmount = 0.25f;
+  Draw();
+  EXPECT_TRUE(At(80, 100) == Color(1, 0, 0, 1));
+  EXPECT_TRUE(At(130, 100) == Color(0, 0, 1, 1));
+  EXPECT_NEAR(At(400, 100).r, 0.5f, 0.02f);
+  EXPECT_TRUE(At(700, 100) == Color(0, 1, 0, 1));
+  EXPECT_TRUE(At(740, 100) == Color::black());  // outside the mask
+  EXPECT_TRUE(At(960, 100) == Color::white());
+  EXPECT_TRUE(At(990, 100) == Color::black());  // past a quarter of the bar
+  // Inactive objects and disabled graphics draw nothing.
+  front->SetEnabled(false);
+  back->gameObject()->SetActive(false);
+  Draw();
+  EXPECT_TRUE(At(130, 100) == Color::black());
+}
+
+TEST_F(UIDrawingTest, CameraAndWorldCanvasesDrawThroughTheirCamera) {
+  auto* screenCanvas = MakeCanvas();
+  screenCanvas->renderMode = engine::RenderMode::ScreenSpaceCamera;
+  screenCanvas->worldCamera = cam;
+  // Centred on the canvas: the middle of the screen whatever the camera's position.
+  auto* centre = MakeImage(screenCanvas->transform(), {640, 360}, 20, "Centre");
+  centre->color = {0, 1, 0, 1};
+  // A world canvas: a 1 x 1 unit image at world (51, 20), one unit right of the view's centre.
+  auto* worldGo = engine::GameObject::Create("WorldCanvas");
+  auto* world = worldGo->AddComponent<engine::Canvas>();
+  world->renderMode = engine::RenderMode::WorldSpace;
+  auto* wrt = world->rectTransform();
+  wrt->SetSizeDelta({4, 4});
+  wrt->SetPosition({50, 20, 0});
+  auto* img = engine::GameObject::Create("Sign", worldGo->transform());
+  auto* irt = engine::RectTransform::Ensure(img);
+  irt->SetSizeDelta({1, 1});
+  irt->SetAnchoredPosition({1, 0});
+  img->AddComponent<engine::Image>()->color = {1, 0, 1, 1};
+  Draw();
+  EXPECT_TRUE(At(640, 360) == Color(0, 1, 0, 1));
+  const glm::vec3 sign = cam->WorldToScreenPoint({51, 20, 0});
+  EXPECT_TRUE(At(static_cast<int>(sign.x), static_cast<int>(sign.y)) == Color(1, 0, 1, 1));
+  EXPECT_TRUE(At(static_cast<int>(sign.x) + 60, static_cast<int>(sign.y)) == Color::black());
+}
+
+TEST_F(UIDrawingTest, TextDrawsInItsColourInsideItsRectangle) {
+  auto* canvas = MakeCanvas();
+  auto* go = engine::GameObject::Create("Label", canvas->transform());
+  auto* rt = engine::RectTransform::Ensure(go);
+  rt->SetAnchorMin({0, 0});
+  rt->SetAnchorMax({0, 0});
+  rt->SetAnchoredPosition({300, 300});
+  rt->SetSizeDelta({200, 100});
+  auto* text = go->AddComponent<engine::Text>();
+  text->SetText("███");
+  text->fontSize = 40;
+  text->color = {1, 1, 0, 1};
+  text->alignment = engine::TextAlignmentOptions::Center;
+  Draw();
+  int yellow = 0, outside = 0;
+  for (int y = 200; y < 400; y += 2)
+    for (int x = 150; x < 450; x += 2) {
+      const Color c = At(x, y);
+      const bool lit = c.r > 0.5f && c.g > 0.5f && c.b < 0.3f;
+      const bool inside = x >= 200 && x < 400 && y >= 250 && y < 350;
+      if (lit && inside) ++yellow;
+      if (lit && !inside) ++outside;
+    }
+  EXPECT_GT(yellow, 100);
+  EXPECT_EQ(outside, 0);
+}
+
+}  // namespace
