@@ -90,6 +90,13 @@ int RenderSystem::EventWatch(void* self, void* event) {
   auto* e = static_cast<SDL_Event*>(event);
   if (e->type == SDL_QUIT) {
     Application::Quit();
+  } else if (e->type == SDL_APP_WILLENTERBACKGROUND ||
+             (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_MINIMIZED)) {
+    // Going to the background is the moment components save and stop.
+    Application::SetPaused(true);
+  } else if (e->type == SDL_APP_DIDENTERFOREGROUND ||
+             (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_RESTORED)) {
+    Application::SetPaused(false);
   } else if (e->type == SDL_KEYDOWN && e->key.repeat == 0) {
     const SDL_Keycode k = e->key.keysym.sym;
     if (k == SDLK_F12) {
