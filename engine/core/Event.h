@@ -96,9 +96,16 @@ class Event {
     }
   }
 
+  // A destroyed owner's entry never matches: a new object may live at the same address.
   Entry* Find(const void* owner, const Key& key) {
-    for (auto& e : entries_)
-      if (!e->removed && e->owner == owner && e->key == key) return e.get();
+    for (auto& e : entries_) {
+      if (e->removed || e->owner != owner || e->key != key) continue;
+      if (e->life && !e->life->alive) {
+        e->removed = true;
+        continue;
+      }
+      return e.get();
+    }
     return nullptr;
   }
 

@@ -24,6 +24,7 @@ struct State {
   std::vector<Ref<Component>> pendingStarts;
   std::vector<Ref<Object>> pendingDestroys;
   std::vector<DelayedDestroy> delayed;
+  std::vector<Ref<Component>> addedWhileSuspended;
 };
 
 State& S() {
@@ -36,14 +37,25 @@ void Lifecycle::Suspend() {
   ++S().suspend;
 }
 void Lifecycle::Resume() {
-  --S().suspend;
+  if (--S().suspend > 0) return;
+  // Whatever was added while a tree was being built wakes now, in the order it was added
+  // (builders also activate their trees; waking twice is harmless).
+  std::vector<Ref<Component>> pending;
+  pending.swap(S().addedWhileSuspended);
+  for (auto& ref : pending) {
+    Component* c = ref.get();
+    if (c && !c->IsDestroyPending() && c->gameObject()->activeInHierarchy()) ActivateComponent(c);
+  }
 }
 bool Lifecycle::suspended() {
   return S().suspend > 0;
 }
 
 void Lifecycle::OnComponentAdded(Component* c) {
-  if (suspended()) return;
+  if (suspended()) {
+    S().addedWhileSuspended.emplace_back(c);
+    return;
+  }
   if (c->gameObject()->activeInHierarchy()) ActivateComponent(c);
 }
 
@@ -132,11 +144,11 @@ void Lifecycle::RunPendingStarts() {
 }
 
 template <class F>
-void Lifecycle::Dispatch(F&& call) {
+void Lifecycle::Dispatch(F&& call, bool startedOnly) {
   auto& list = S().active;
   for (std::size_t i = 0; i < list.size(); ++i) {
     Component* c = list[i];
-    if (c != nullptr && c->startCalled_) call(c);
+    if (c != nullptr && (c->startCalled_ || !startedOnly)) call(c);
   }
   Compact();
 }
@@ -151,10 +163,10 @@ void Lifecycle::DispatchLateUpdate() {
   Dispatch([](Component* c) { c->LateUpdate(); });
 }
 void Lifecycle::DispatchApplicationPause(bool paused) {
-  Dispatch([paused](Component* c) { c->OnApplicationPause(paused); });
+  Dispatch([paused](Component* c) { c->OnApplicationPause(paused); }, false);
 }
 void Lifecycle::DispatchApplicationQuit() {
-  Dispatch([](Component* c) { c->OnApplicationQuit(); });
+  Dispatch([](Component* c) { c->OnApplicationQuit(); }, false);
 }
 
 void Lifecycle::Compact() {
@@ -298,6 +310,7 @@ void Lifecycle::Reset() {
   S().pendingStarts.clear();
   S().pendingDestroys.clear();
   S().delayed.clear();
+  S().addedWhileSuspended.clear();
   S().suspend = 0;
 }
 

@@ -42,8 +42,9 @@ class Lifecycle {
   static void ActivateComponent(Component* c);
   static void DestroyGameObjectNow(GameObject* go);
   static void DestroyComponentNow(Component* c);
+  // `startedOnly`: frame callbacks wait for Start; application notices reach every enabled one.
   template <class F>
-  static void Dispatch(F&& call);
+  static void Dispatch(F&& call, bool startedOnly = true);
   static void Compact();
 };
 

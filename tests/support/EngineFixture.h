@@ -23,6 +23,7 @@ class EngineTest : public ::testing::Test {
     options.fixedDeltaTime = 0.02f;
     options.seed = 1;
     options.assetsDir = assetsDir;
+    options.dataDir = dataDir;
     engine::Application::Init(options);
   }
   void TearDown() override {
@@ -35,6 +36,7 @@ class EngineTest : public ::testing::Test {
 
   float frameTime = 0.02f;
   std::string assetsDir;  // empty: no data, no scene files
+  std::string dataDir;    // the private files folder; empty: none
   std::vector<std::string> errors;
 };
 

@@ -98,4 +98,24 @@ TEST_F(EventOwnerTest, DestroyedOwnersAreSkipped) {
   EXPECT_EQ(e.Count(), 0u);
 }
 
+TEST_F(EventOwnerTest, ANewOwnerAtAFreedAddressCanSubscribe) {
+  engine::Event<> e;
+  // Make objects until one lands where a destroyed subscriber used to live.
+  std::vector<engine::GameObject*> made;
+  auto* first = engine::GameObject::Create("a")->AddComponent<Counter>();
+  const void* address = first;
+  e.Add(first, &Counter::Hit);
+  engine::Destroy(first->gameObject());
+  Frames(1);
+  Counter* reused = nullptr;
+  for (int i = 0; i < 64 && !reused; ++i) {
+    auto* c = engine::GameObject::Create("b")->AddComponent<Counter>();
+    if (static_cast<const void*>(c) == address) reused = c;
+  }
+  if (!reused) GTEST_SKIP() << "the allocator did not reuse the address";
+  e.Add(reused, &Counter::Hit);
+  e.Invoke();
+  EXPECT_EQ(reused->hits, 1);
+}
+
 }  // namespace

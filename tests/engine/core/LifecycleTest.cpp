@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Lifecycle.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -207,6 +208,26 @@ TEST_F(LifecycleTest, QuitNotifiesThenTearsDown) {
   engine::Application::Shutdown();
   EXPECT_EQ(log, (Log{"a.Quit", "a.OnDisable", "a.OnDestroy"}));
   SetUp();  // TearDown shuts down again
+}
+
+TEST_F(LifecycleTest, QuitReachesComponentsThatHaveNotStarted) {
+  Make("fresh");  // no frame yet: Start has not run
+  log.clear();
+  engine::Application::Shutdown();
+  EXPECT_EQ(log.front(), "fresh.Quit");
+  SetUp();
+}
+
+TEST_F(LifecycleTest, ComponentsAddedWhileATreeIsBuiltWakeAfterwards) {
+  Recorder* made = nullptr;
+  {
+    engine::LifecycleSuspend hold;
+    made = Make("late");
+    EXPECT_TRUE(log.empty());
+  }
+  EXPECT_EQ(log, (Log{"late.Awake", "late.OnEnable"}));
+  Frames(1);
+  EXPECT_EQ(made->updates, 1);
 }
 
 TEST_F(LifecycleTest, FindByTypeAndNameInHierarchyOrder) {
