@@ -5,10 +5,19 @@
 
 namespace zk {
 
-// One vehicle slot's own cup statistics (the bookkeeping lives with the player data).
+class CupData;
+
+// One vehicle slot's own cup statistics.
 struct VehicleStats {
   OrderedMap<CupStats> cupStats;  // "cupStats": cupName → CupStats; constructed empty
   bool hasChanged = false;        // "hasChanged": a cup win not yet shown to the player
+
+  // A first race of the cup: its plays + 1 (its record created if absent).
+  void PlayedCup(const CupData* cup);
+  // A cup win: its wins + 1, and a change to show.
+  void WonCup(const CupData* cup);
+  // The player has seen this vehicle's cup record.
+  void ViewedStats() { hasChanged = false; }
 
   bool operator==(const VehicleStats&) const = default;
 };

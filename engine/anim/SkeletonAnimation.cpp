@@ -1,0 +1,47 @@
+#include "engine/anim/SkeletonAnimation.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/anim/SkeletonDrawer.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderContext.h"
+#include "engine/serial/FieldVisitor.h"
+
+namespace engine {
+
+ENGINE_REGISTER_COMPONENT(SkeletonAnimation);
+
+SkeletonAnimation::SkeletonAnimation() = default;
+SkeletonAnimation::~SkeletonAnimation() = default;
+
+void SkeletonAnimation::Visit(FieldVisitor& v) {
+  Renderer::Visit(v);
+  instance_.Visit(v, true);
+  Field(v, "scale", scale);
+}
+
+void SkeletonAnimation::Awake() {
+  instance_.Initialize(false);
+}
+
+void SkeletonAnimation::Update() {
+  instance_.Update(instance_.unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
+}
+
+Renderer::Bounds SkeletonAnimation::bounds() const {
+  const glm::vec2 size = instance_.data ? instance_.data->size : glm::vec2(0.0f);
+  const glm::vec3 s = transform()->lossyScale();
+  return {transform()->position(),
+          glm::vec3(size.x * scale * std::abs(s.x), size.y * scale * std::abs(s.y), 0.0f)};
+}
+
+void SkeletonAnimation::Draw(const RenderContext& ctx) {
+  if (!valid()) return;
+  const glm::mat4 toPx = ctx.worldToPixels * transform()->localToWorldMatrix() *
+                         glm::scale(glm::mat4(1.0f), glm::vec3(scale, scale, 1.0f));
+  SkeletonDrawer::Draw(ctx.device, *skeleton(), toPx, ctx.alpha);
+}
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/serial/DataAsset.h"
+#include "engine/serial/TypeRegistry.h"
+
+struct Mix_Chunk;
+
+namespace engine {
+
+// A sound, WAV or OGG, named by its asset name. Data file assets/data/AudioClip/<name>.json
+// may give "file" (relative to the assets or the generated output); without it the clip is
+// looked up as audio/<name>.wav, then audio/<name>.ogg. The sound is decoded on first use.
+class AudioClip : public DataAsset {
+ public:
+  ENGINE_TYPE_NAME(AudioClip)
+  AudioClip();
+  ~AudioClip() override;
+  void Visit(FieldVisitor& v) override;
+
+  // A clip made from a file on disk (tests, tools); nullptr when it cannot be read.
+  static std::unique_ptr<AudioClip> FromFile(const std::string& path, const std::string& name);
+
+  // Seconds; 0 when the sound could not be read.
+  float length();
+  bool Load();
+  // Frees the decoded sound; it is read again on next use.
+  void Unload();
+  bool loaded() const { return chunk_ != nullptr; }
+  bool failed() const { return failed_; }
+  Mix_Chunk* chunk();
+  const std::string& path() const { return path_; }
+
+  std::string file;
+
+ private:
+  std::string ResolvePath() const;
+  Mix_Chunk* chunk_ = nullptr;
+  std::string path_;
+  float length_ = -1;
+  bool failed_ = false;
+};
+
+}  // namespace engine

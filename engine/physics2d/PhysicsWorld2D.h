@@ -1,0 +1,96 @@
+#pragma once
+
+// Internal to engine/physics2d: the solver's world and the bookkeeping around it. Game code
+// uses Physics2D and the components.
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include <box2d/box2d.h>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Ref.h"
+#include "engine/physics2d/Physics2DSettings.h"
+
+namespace engine {
+
+struct ApplicationOptions;
+class Collider2D;
+class Rigidbody2D;
+class WheelJoint2D;
+
+// One per running application: steps the solver after each FixedUpdate pass, keeps bodies and
+// objects in step, and delivers contact callbacks once the step is done.
+class PhysicsWorld2D final : public EngineSystem,
+                             private b2ContactListener,
+                             private b2ContactFilter {
+ public:
+  explicit PhysicsWorld2D(const ApplicationOptions& options);
+  ~PhysicsWorld2D() override;
+  static PhysicsWorld2D* Instance();
+
+  void AfterFixedUpdate(float dt) override { Simulate(dt); }
+  void Simulate(float dt);
+  // Builds what changed since the last step (new colliders, joints, bodies).
+  void Flush();
+  // Moves bodies to objects that game code moved, and follows layer changes.
+  void SyncTransforms();
+
+  b2World& world() { return *world_; }
+  b2Body* groundBody() const { return ground_; }
+  Physics2DSettings& settings() { return settings_; }
+  int lastSubsteps() const { return lastSubsteps_; }
+
+  void IgnoreLayerCollision(int a, int b, bool ignore);
+  bool GetIgnoreLayerCollision(int a, int b) const;
+
+  void Add(Rigidbody2D* rb);
+  void Remove(Rigidbody2D* rb);
+  void Add(Collider2D* c);
+  void Remove(Collider2D* c);
+  void MarkDirty(Collider2D* c);
+  void Add(WheelJoint2D* j);
+  void Remove(WheelJoint2D* j);
+  void MarkDirty(WheelJoint2D* j);
+
+ private:
+  struct ContactEvent {
+    bool begin;
+    Collider2D* a;
+    Collider2D* b;
+    Ref<Collider2D> refA, refB;
+    bool trigger;
+    glm::vec2 normal{0.0f};  // from a towards b
+    std::vector<glm::vec2> points;
+    glm::vec2 velA{0.0f}, velB{0.0f};
+  };
+
+  void BeginContact(b2Contact* contact) override;
+  void EndContact(b2Contact* contact) override;
+  bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+  void QueueContact(b2Contact* contact, bool begin);
+  void WriteTransforms();
+  void DispatchContacts();
+  void Deliver(const ContactEvent& e, bool sideA);
+
+  std::unique_ptr<b2World> world_;
+  b2Body* ground_ = nullptr;
+  Physics2DSettings settings_;
+  std::array<std::uint32_t, 32> collides_{};  // per layer: mask of layers it collides with
+  std::vector<Rigidbody2D*> bodies_;
+  std::vector<Collider2D*> colliders_;
+  std::vector<WheelJoint2D*> joints_;
+  std::vector<Ref<Collider2D>> dirtyColliders_;
+  std::vector<Ref<WheelJoint2D>> dirtyJoints_;
+  std::vector<ContactEvent> events_;
+  std::map<std::pair<const Collider2D*, const Collider2D*>, int> pairCounts_;
+  std::vector<std::pair<int, Rigidbody2D*>> writeOrder_;
+  int lastSubsteps_ = 0;
+  bool dispatching_ = false;
+};
+
+}  // namespace engine

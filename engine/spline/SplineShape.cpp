@@ -1,0 +1,205 @@
+#include "engine/spline/SplineShape.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics2d/ChainCollider2D.h"
+#include "engine/physics2d/PolygonGeometry.h"
+#include "engine/serial/FieldVisitor.h"
+
+namespace engine {
+
+ENGINE_REGISTER_COMPONENT(SplineShape);
+
+namespace {
+// Clips a convex polygon to the half-plane where coordinate `axis` is >= (or <=) `at`.
+std::vector<glm::vec2> Clip(const std::vector<glm::vec2>& poly, int axis, float at,
+                            bool keepAbove) {
+  std::vector<glm::vec2> out;
+  const std::size_t n = poly.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const glm::vec2 a = poly[i], b = poly[(i + 1) % n];
+    const bool inA = keepAbove ? a[axis] >= at : a[axis] <= at;
+    const bool inB = keepAbove ? b[axis] >= at : b[axis] <= at;
+    if (inA) out.push_back(a);
+    if (inA != inB) {
+      // Computed the same way whichever way the edge runs, so neighbouring pieces meet
+      // exactly (no cracks between them when drawn).
+      const glm::vec2 lo = a[axis] < b[axis] ? a : b, hi = a[axis] < b[axis] ? b : a;
+      glm::vec2 p = lo + (hi - lo) * ((at - lo[axis]) / (hi[axis] - lo[axis]));
+      p[axis] = at;
+      out.push_back(p);
+    }
+  }
+  return out;
+}
+}  // namespace
+
+// Adds a convex polygon cut along the texture's repeat lines, so every triangle's texture
+// coordinates stay within one repeat (renderers need not support wrapping).
+void SplineShape::AddTiled(const std::vector<glm::vec2>& poly, float scale, ShapeMesh& mesh) {
+  if (poly.size() < 3) return;
+  glm::vec2 lo = poly[0], hi = poly[0];
+  for (const glm::vec2& p : poly) {
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  const int x0 = static_cast<int>(std::floor(lo.x / scale)),
+            x1 = static_cast<int>(std::floor(hi.x / scale));
+  const int y0 = static_cast<int>(std::floor(lo.y / scale)),
+            y1 = static_cast<int>(std::floor(hi.y / scale));
+  if (x1 - x0 > 4096 || y1 - y0 > 4096) return;  // absurd sizes: nothing sensible to draw
+  for (int cx = x0; cx <= x1; ++cx) {
+    std::vector<glm::vec2> col = Clip(Clip(poly, 0, cx * scale, true), 0, (cx + 1) * scale, false);
+    if (col.size() < 3) continue;
+    for (int cy = y0; cy <= y1; ++cy) {
+      std::vector<glm::vec2> cell =
+          Clip(Clip(col, 1, cy * scale, true), 1, (cy + 1) * scale, false);
+      if (cell.size() < 3 || std::fabs(PolygonGeometry::SignedArea(cell)) < 1e-8f) continue;
+      if (PolygonGeometry::SignedArea(cell) < 0) std::reverse(cell.begin(), cell.end());
+      // A fan around the centre: a cell drawn as two triangles forming an upright rectangle
+      // may be drawn as a pixel rectangle by simple rasterisers, which leaves cracks.
+      glm::vec2 centre(0.0f);
+      for (const glm::vec2& p : cell) centre += p;
+      centre /= static_cast<float>(cell.size());
+      const auto first = static_cast<std::uint32_t>(mesh.vertices.size());
+      auto add = [&](const glm::vec2& p) {
+        mesh.vertices.emplace_back(p.x, p.y, 0.0f);
+        mesh.uvs.emplace_back(p.x / scale - static_cast<float>(cx),
+                              p.y / scale - static_cast<float>(cy));
+      };
+      add(centre);
+      for (const glm::vec2& p : cell) add(p);
+      const auto count = static_cast<std::uint32_t>(cell.size());
+      for (std::uint32_t k = 0; k < count; ++k)
+        mesh.indices.insert(mesh.indices.end(),
+                            {first, first + 1 + k, first + 1 + (k + 1) % count});
+    }
+  }
+}
+
+void SplineShape::Visit(FieldVisitor& v) {
+  Field(v, "spline", spline_);
+  Field(v, "samplesPerSegment", samplesPerSegment);
+  Field(v, "fillDepth", fillDepth);
+  Field(v, "edgeWidth", edgeWidth);
+  Field(v, "fillTextureScale", fillTextureScale);
+  Field(v, "edgeTextureLength", edgeTextureLength);
+  Field(v, "bakeCollider", bakeCollider);
+  Field(v, "fillTexture", fillTexture);
+  Field(v, "edgeTexture", edgeTexture);
+}
+
+void SplineShape::Awake() {
+  RefreshShape();
+}
+
+void SplineShape::RefreshShape() {
+  edge_.clear();
+  for (const glm::vec3& p : spline_.Sample(std::clamp(samplesPerSegment, 1, 256)))
+    edge_.emplace_back(p.x, p.y);
+  // Same tolerance the solver needs; the meshes then match the collider.
+  edge_ = PolygonGeometry::CleanPath(edge_, 0.01f, !spline_.isOpenEnded);
+  BuildFill();
+  BuildEdge();
+  if (!bakeCollider) return;
+  auto* chain = GetComponent<ChainCollider2D>();
+  if (chain == nullptr) chain = gameObject()->AddComponent<ChainCollider2D>();
+  chain->SetPoints(edge_, !spline_.isOpenEnded);
+}
+
+void SplineShape::BuildFill() {
+  fill_.Clear();
+  const float scale = fillTextureScale > 1e-6f ? fillTextureScale : 1.0f;
+  if (edge_.size() < 2) return;
+  if (spline_.isOpenEnded) {
+    float low = edge_[0].y;
+    for (auto& p : edge_) low = std::min(low, p.y);
+    const float bottom = low - std::max(0.0f, fillDepth);
+    for (std::size_t i = 0; i + 1 < edge_.size(); ++i) {
+      glm::vec2 a = edge_[i], b = edge_[i + 1];
+      if (b.x < a.x) std::swap(a, b);
+      AddTiled({{a.x, bottom}, {b.x, bottom}, b, a}, scale, fill_);
+    }
+    return;
+  }
+  for (const auto& piece : PolygonGeometry::ConvexPieces(edge_, 64)) AddTiled(piece, scale, fill_);
+}
+
+void SplineShape::BuildEdge() {
+  edgeStrip_.Clear();
+  const std::size_t n = edge_.size();
+  if (n < 2 || !(edgeWidth > 0.0f)) return;
+  const bool closed = !spline_.isOpenEnded;
+  const float repeat = edgeTextureLength > 1e-6f ? edgeTextureLength : 1.0f;
+  auto normalOf = [](glm::vec2 d) {
+    const float len = std::hypot(d.x, d.y);
+    return len > 1e-9f ? glm::vec2(-d.y, d.x) / len : glm::vec2(0, 1);
+  };
+  // Left-hand normals of a left-to-right edge point up, away from the fill.
+  const bool flip = !closed && edge_.back().x < edge_.front().x;
+  const std::size_t count = closed ? n + 1 : n;
+  float u = 0.0f;
+  std::vector<glm::vec2> tops, bots;
+  std::vector<float> us;
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::size_t i = k % n;
+    const glm::vec2 p = edge_[i];
+    glm::vec2 dPrev, dNext;
+    if (closed) {
+      dPrev = p - edge_[(i + n - 1) % n];
+      dNext = edge_[(i + 1) % n] - p;
+    } else {
+      dPrev = i > 0 ? p - edge_[i - 1] : edge_[1] - edge_[0];
+      dNext = i + 1 < n ? edge_[i + 1] - p : p - edge_[n - 2];
+    }
+    const glm::vec2 sum = normalOf(dPrev) + normalOf(dNext);
+    const float len = std::hypot(sum.x, sum.y);
+    glm::vec2 nrm = len > 1e-6f ? sum / len : normalOf(dNext);
+    if (flip) nrm = -nrm;
+    if (k > 0) u += std::hypot(dPrev.x, dPrev.y) / repeat;
+    tops.push_back(p + nrm * (edgeWidth * 0.5f));
+    bots.push_back(p - nrm * (edgeWidth * 0.5f));
+    us.push_back(u);
+  }
+  // One quad per piece of segment that stays within one texture repeat.
+  auto emit = [&](glm::vec2 t0, glm::vec2 b0, glm::vec2 t1, glm::vec2 b1, float ua, float ub,
+                  float cell) {
+    const auto base = static_cast<std::uint32_t>(edgeStrip_.vertices.size());
+    const glm::vec2 c = (t0 + b0 + t1 + b1) * 0.25f;
+    for (const glm::vec2& v : {t0, b0, b1, t1, c}) edgeStrip_.vertices.emplace_back(v.x, v.y, 0.0f);
+    edgeStrip_.uvs.emplace_back(ua - cell, 1.0f);
+    edgeStrip_.uvs.emplace_back(ua - cell, 0.0f);
+    edgeStrip_.uvs.emplace_back(ub - cell, 0.0f);
+    edgeStrip_.uvs.emplace_back(ub - cell, 1.0f);
+    edgeStrip_.uvs.emplace_back((ua + ub) * 0.5f - cell, 0.5f);
+    // A fan around the centre, counter-clockwise whichever way the edge runs (two triangles
+    // forming an upright rectangle may be drawn as a pixel rectangle, which leaves cracks).
+    const glm::vec2 d = t1 - t0, e = b0 - t0;
+    const bool ccw = d.x * e.y - d.y * e.x < 0;
+    for (std::uint32_t k = 0; k < 4; ++k) {
+      const std::uint32_t a = base + k, b = base + (k + 1) % 4;
+      if (ccw) {
+        edgeStrip_.indices.insert(edgeStrip_.indices.end(), {base + 4, a, b});
+      } else {
+        edgeStrip_.indices.insert(edgeStrip_.indices.end(), {base + 4, b, a});
+      }
+    }
+  };
+  for (std::size_t k = 1; k < us.size(); ++k) {
+    const float u0 = us[k - 1], u1 = us[k];
+    if (!(u1 > u0)) continue;
+    float ua = u0;
+    while (ua < u1) {
+      const float cell = std::floor(ua + 1e-6f);
+      const float ub = std::min(u1, cell + 1.0f);
+      const float ta = (ua - u0) / (u1 - u0), tb = (ub - u0) / (u1 - u0);
+      auto lerp = [](glm::vec2 a, glm::vec2 b, float t) { return a + (b - a) * t; };
+      emit(lerp(tops[k - 1], tops[k], ta), lerp(bots[k - 1], bots[k], ta),
+           lerp(tops[k - 1], tops[k], tb), lerp(bots[k - 1], bots[k], tb), ua, ub, cell);
+      ua = ub;
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,108 @@
+#include "game/core/DataManager.h"
+
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/serial/AssetDatabase.h"
+#include "engine/serial/FieldVisitor.h"
+#include "game/core/PlayerData.h"
+#include "game/core/TransitoryLevelData.h"
+
+namespace zk {
+
+ENGINE_REGISTER_COMPONENT(DataManager);
+
+void DataManager::Visit(engine::FieldVisitor& v) {
+  engine::Field(v, "playerData", playerData);
+  engine::Field(v, "transitoryData", transitoryData);
+}
+
+void DataManager::OnAwake() {
+  Load();
+}
+
+std::filesystem::path DataManager::Folder() {
+  return std::filesystem::path(engine::Application::persistentDataPath());
+}
+
+PlayerData* DataManager::Progress() {
+  if (playerData == nullptr) {
+    const std::vector<PlayerData*> all = engine::AssetDatabase::GetAll<PlayerData>();
+    if (!all.empty()) playerData = all.front();
+  }
+  if (transitoryData == nullptr) {
+    const std::vector<TransitoryLevelData*> all =
+        engine::AssetDatabase::GetAll<TransitoryLevelData>();
+    if (!all.empty()) transitoryData = all.front();
+  }
+  return playerData;
+}
+
+void DataManager::Load() {
+  if (loaded_) return;
+  loaded_ = true;
+  const std::filesystem::path folder = Folder();
+  SaveLoadResult result;
+  if (!folder.empty()) result = store_.LoadSave(folder);
+  lastLoad_ = result.report;
+  PlayerData* progress = Progress();
+  if (progress == nullptr) return;
+  if (result.record) {
+    progress->Load(*result.record, transitoryData);
+  } else {
+    progress->InitNewUserData();
+  }
+}
+
+void DataManager::Save() {
+  lastSaveOk_ = false;
+  const std::filesystem::path folder = Folder();
+  PlayerData* progress = Progress();
+  // Never write over the file with a progress that was not loaded or started.
+  if (folder.empty() || progress == nullptr || !progress->IsInitialised()) return;
+  const GameSave4 record = progress->Save(saveVersion, SelectedVehiclePosition(*progress));
+  lastSaveOk_ = store_.WriteSave(folder, record);
+}
+
+int DataManager::SelectedVehiclePosition(const PlayerData& progress) const {
+  // Without a hand-off record of its own the progress knows the selection best.
+  if (transitoryData == nullptr) return progress.SelectedVehiclePosition();
+  const VehicleData* selected = transitoryData->SelectedVehicle();
+  if (selected == nullptr) return 0;
+  for (std::size_t i = 0; i < progress.vehicleData.size(); ++i)
+    if (progress.vehicleData[i] == selected) return static_cast<int>(i);
+  return 0;
+}
+
+void DataManager::ClearData() {
+  const std::filesystem::path folder = Folder();
+  if (!folder.empty()) store_.Clear(folder);
+  if (PlayerData* progress = Progress()) progress->ClearAll();
+  Save();
+}
+
+int DataManager::GetSaveVersion() const {
+  const std::filesystem::path folder = Folder();
+  return folder.empty() ? -1 : store_.GetSaveVersion(folder);
+}
+
+std::optional<GameSave4> DataManager::LoadSave() const {
+  const std::filesystem::path folder = Folder();
+  if (folder.empty()) return std::nullopt;
+  return store_.LoadSave(folder).record;
+}
+
+std::optional<GameSave4> DataManager::ConvertSave(OldGameSave old) const {
+  return store_.ConvertSave(std::move(old));
+}
+GameSave2 DataManager::ConvertSave1ToSave2(GameSave1 old) const {
+  return store_.ConvertSave1ToSave2(std::move(old));
+}
+GameSave3 DataManager::ConvertSave2ToSave3(GameSave2 old) const {
+  return SaveStore::ConvertSave2ToSave3(std::move(old));
+}
+GameSave4 DataManager::ConvertSave3toSave4(GameSave3 old) const {
+  return SaveStore::ConvertSave3toSave4(std::move(old));
+}
+
+}  // namespace zk

@@ -1,0 +1,7 @@
+#include "game/localisation/Localiser.h"
+
+namespace zk {
+
+ENGINE_REGISTER_COMPONENT(Localiser);
+
+}  // namespace zk

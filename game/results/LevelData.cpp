@@ -1,0 +1,14 @@
+#include "game/results/LevelData.h"
+
+namespace zk {
+
+void LevelData::Visit(engine::FieldVisitor& v) {
+  engine::Field(v, "levelName", levelName);
+  engine::Field(v, "analyticsName", analyticsName);
+  engine::Field(v, "isLocked", isLocked);
+  engine::Field(v, "levelType", levelType);
+}
+
+ENGINE_REGISTER_ASSET(LevelData);
+
+}  // namespace zk

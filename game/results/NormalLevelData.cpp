@@ -1,0 +1,7 @@
+#include "game/results/NormalLevelData.h"
+
+namespace zk {
+
+ENGINE_REGISTER_ASSET(NormalLevelData);
+
+}  // namespace zk

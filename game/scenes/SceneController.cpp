@@ -1,0 +1,7 @@
+#include "game/scenes/SceneController.h"
+
+namespace zk {
+
+ENGINE_REGISTER_COMPONENT(SceneController);
+
+}  // namespace zk

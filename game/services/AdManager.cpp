@@ -1,0 +1,7 @@
+#include "game/services/AdManager.h"
+
+namespace zk {
+
+ENGINE_REGISTER_COMPONENT(AdManager);
+
+}  // namespace zk

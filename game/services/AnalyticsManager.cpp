@@ -1,0 +1,7 @@
+#include "game/services/AnalyticsManager.h"
+
+namespace zk {
+
+ENGINE_REGISTER_COMPONENT(AnalyticsManager);
+
+}  // namespace zk

@@ -1,0 +1,7 @@
+#include "game/services/RemoteConfigManager.h"
+
+namespace zk {
+
+ENGINE_REGISTER_COMPONENT(RemoteConfigManager);
+
+}  // namespace zk

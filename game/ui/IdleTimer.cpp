@@ -1,0 +1,7 @@
+#include "game/ui/IdleTimer.h"
+
+namespace zk {
+
+ENGINE_REGISTER_COMPONENT(IdleTimer);
+
+}  // namespace zk

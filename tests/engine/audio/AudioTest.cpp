@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Time.h"
+#include "engine/tween/Tweens.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A mono 16-bit PCM WAV of a sine tone.
+void WriteWav(const fs::path& path, float seconds, int rate = 22050) {
+  const auto frames = static_cast<std::uint32_t>(seconds * static_cast<float>(rate));
+  std::vector<std::int16_t> samples(frames);
+  for (std::uint32_t i = 0; i < frames; ++i)
+    samples[i] = static_cast<std::int16_t>(8000 * std::sin(i * 440.0 * 6.2831853 / rate));
+  std::ofstream f(path, std::ios::binary);
+  auto u32 = [&](std::uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](std::uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+  const std::uint32_t bytes = frames * 2;
+  f.write("RIFF", 4);
+  u32(36 + bytes);
+  f.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);  // PCM
+  u16(1);  // mono
+  u32(static_cast<std::uint32_t>(rate));
+  u32(static_cast<std::uint32_t>(rate) * 2);
+  u16(2);
+  u16(16);
+  f.write("data", 4);
+  u32(bytes);
+  f.write(reinterpret_cast<const char*>(samples.data()), bytes);
+}
+
+class AudioTest : public testing_support::EngineTest {
+ protected:
+  AudioTest() { dir = fs::temp_directory_path() / ("zk_audio_" + std::to_string(::getpid())); }
+  void SetUp() override {
+    fs::create_directories(dir);
+    WriteWav(dir / "beep.wav", 0.5f);
+    EngineTest::SetUp();
+    ASSERT_NE(engine::AudioSystem::Instance(), nullptr);
+    ASSERT_TRUE(engine::AudioSystem::Instance()->open());
+    clip = engine::AudioClip::FromFile((dir / "beep.wav").string(), "beep");
+    ASSERT_NE(clip, nullptr);
+  }
+  void TearDown() override {
+    clip.reset();
+    EngineTest::TearDown();
+    fs::remove_all(dir);
+  }
+  engine::AudioSource* Source(bool loop = false) {
+    auto* go = engine::GameObject::Create("snd-beep");
+    auto* s = go->AddComponent<engine::AudioSource>();
+    s->clip = clip.get();
+    s->loop = loop;
+    return s;
+  }
+  fs::path dir;
+  std::unique_ptr<engine::AudioClip> clip;
+};
+
+TEST_F(AudioTest, ClipNameAndLength) {
+  EXPECT_EQ(clip->name(), "beep");
+  EXPECT_NEAR(clip->length(), 0.5f, 1e-3f);
+}
+
+TEST_F(AudioTest, SourceEndsOnTheEngineClockAndFreesItsObjectAfterTheClip) {
+  auto* s = Source();
+  s->Play();
+  EXPECT_TRUE(s->isPlaying());
+  EXPECT_GE(s->channel(), 0);
+  engine::Ref<engine::GameObject> owner(s->gameObject());
+  engine::Destroy(s->gameObject(), clip->length());
+  Frames(24);
+  EXPECT_TRUE(s->isPlaying());
+  EXPECT_NEAR(s->time(), 0.48f, 1e-4f);
+  Frames(1);  // the sound ends and its object goes in the same frame
+  EXPECT_EQ(owner, nullptr);
+}
+
+TEST_F(AudioTest, ClockRunsWhilePausedLoopsWrapAndStopIsFinal) {
+  engine::Time::SetTimeScale(0);
+  auto* once = Source();
+  auto* looped = Source(true);
+  once->Play();
+  looped->Play();
+  Frames(30);
+  EXPECT_FALSE(once->isPlaying());
+  EXPECT_EQ(once->channel(), -1);
+  EXPECT_TRUE(looped->isPlaying());
+  EXPECT_NEAR(looped->time(), 0.1f, 1e-3f);
+  looped->Pause();
+  Frames(5);
+  EXPECT_NEAR(looped->time(), 0.1f, 1e-3f);
+  EXPECT_FALSE(looped->isPlaying());
+  looped->UnPause();
+  looped->Stop();
+  Frames(5);
+  EXPECT_FALSE(looped->isPlaying());
+  EXPECT_FLOAT_EQ(looped->time(), 0.0f);
+}
+
+TEST_F(AudioTest, ManyOverlappingEffectsAllGetAChannel) {
+  std::vector<engine::AudioSource*> sources;
+  for (int i = 0; i < 48; ++i) {
+    sources.push_back(Source());
+    sources.back()->Play();
+  }
+  for (auto* s : sources) EXPECT_GE(s->channel(), 0);
+  EXPECT_GE(engine::AudioSystem::Instance()->channelCount(), 48);
+}
+
+TEST_F(AudioTest, VolumeFadesWithATweenOnRealTime) {
+  auto* s = Source(true);
+  s->SetVolume(1);
+  s->Play();
+  engine::Time::SetTimeScale(0);
+  engine::Tweens::Fade(s, 0.0f, 1.0f).SetEase(engine::Ease::Linear).SetUnscaled();
+  Frames(25);
+  EXPECT_NEAR(s->volume(), 0.5f, 1e-3f);
+  s->SetVolume(3);
+  EXPECT_FLOAT_EQ(s->volume(), 1.0f);
+}
+
+TEST_F(AudioTest, OggClipsDecodeWithTheirLength) {
+  // Made by the build's sound recipes; a build without sox has none.
+  const fs::path ogg = fs::path(ZK_GENERATED_DIR) / "audio/MotionDemoChime.ogg";
+  if (!fs::exists(ogg)) GTEST_SKIP() << "no " << ogg;
+  auto chime = engine::AudioClip::FromFile(ogg.string(), "MotionDemoChime");
+  ASSERT_NE(chime, nullptr);
+  EXPECT_NEAR(chime->length(), 0.6f, 0.01f);
+}
+
+TEST_F(AudioTest, UnreadableSoundsAreReportedAndPlayNothing) {
+  std::ofstream(dir / "broken.wav") << "RIFF not really a wave";
+  errors.clear();
+  EXPECT_EQ(engine::AudioClip::FromFile((dir / "broken.wav").string(), "broken"), nullptr);
+  EXPECT_EQ(errors.size(), 1u);
+
+  engine::AudioClip missing;
+  missing.SetName("nowhere");
+  auto* s = Source();
+  s->clip = &missing;
+  s->Play();
+  EXPECT_FALSE(s->isPlaying());
+  EXPECT_FLOAT_EQ(missing.length(), 0.0f);
+  EXPECT_EQ(errors.size(), 2u);  // reported once, however often it is asked for
+  s->clip = nullptr;
+  s->Play();
+  Frames(2);
+  EXPECT_FALSE(s->isPlaying());
+}
+
+}  // namespace
