@@ -1,15 +1,23 @@
 #pragma once
 
+#include <string>
+
 #include "engine/serial/TypeRegistry.h"
 #include "game/core/SingletonMB.h"
 
 namespace zk {
 
 // Reports states, actions and milestones to the analytics service.
-// Long-lived service; for now it only takes its place in the boot order and the scene data.
+// The reports arrive here already; sending them is the analytics service's own work, still to
+// come, so for now they end here.
 class AnalyticsManager : public SingletonMB<AnalyticsManager> {
  public:
   ENGINE_TYPE_NAME(AnalyticsManager)
+
+  void TrackRaceInteraction(const std::string& interactionName,
+                            const std::string& interactionEvent);
+  void TrackLoadDuration(float durationInSeconds);
+  void RaceOverThirtySecondsMilestoneComplete();
 };
 
 }  // namespace zk
