@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/serial/DataAsset.h"
 #include "engine/serial/TypeRegistry.h"
@@ -20,6 +21,8 @@ class LevelData : public engine::DataAsset {
   std::string analyticsName;  // name reported to analytics
   bool isLocked = false;      // cannot be raced as a single race
   zk::LevelType levelType = zk::LevelType::Normal;
+  // The track template's name, loaded by the scene flow before the race and released after.
+  std::string assetTemplate;
   // Set by the world that lists the level, when the world is loaded.
   WorldData* world = nullptr;
 
@@ -28,6 +31,8 @@ class LevelData : public engine::DataAsset {
   bool IsLocked() const { return isLocked; }
   zk::LevelType LevelType() const { return levelType; }
   const std::string& AssetKey() const { return name(); }
+  // Adds the large assets this level needs before its race to `references`.
+  void AppendAssetReferences(std::vector<std::string>& references) const;
 };
 
 }  // namespace zk
