@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -8,7 +9,7 @@
 namespace zk {
 
 // Race difficulty; there is no value 0.
-enum class Difficulty { Easy = 1, Medium = 2, Hard = 3 };
+enum class Difficulty : std::int32_t { Easy = 1, Medium = 2, Hard = 3 };
 
 }  // namespace zk
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace zk {
 
 class Team;
@@ -7,10 +9,10 @@ class Team;
 // One team's outcome of a race; copied by value. Results are matched to teams by identity.
 struct RaceResult {
   const zk::Team* Team = nullptr;
-  int StarCount = 0;        // 0..3
-  int HighestPosition = 0;  // 1 = winner; 0 = no position
-  float FastestTime = 0;    // seconds; 0 = no time
-  int CoinsCollected = 0;
+  std::int32_t StarCount = 0;        // 0..3
+  std::int32_t HighestPosition = 0;  // 1 = winner; 0 = no position
+  float FastestTime = 0;             // seconds, four decimals; 0 = no time
+  std::int32_t CoinsCollected = 0;   // the race's coin counter when the result was made
 
   RaceResult() = default;
   RaceResult(const zk::Team* team, int starCount, int highestPosition, float fastestTime,
@@ -20,6 +22,7 @@ struct RaceResult {
         HighestPosition(highestPosition),
         FastestTime(fastestTime),
         CoinsCollected(coinsCollected) {}
+  bool operator==(const RaceResult&) const = default;
 };
 
 }  // namespace zk
