@@ -1,19 +1,26 @@
-# Demo and test sounds synthesised with sox into the generated output as audio/<file>, where
-# AudioClip assets without a "file" find them (<name>.wav, then <name>.ogg). Without sox
-# nothing is made and those clips report that their sound is missing.
+# Sounds synthesised with sox from the recipes in assets/audio/recipes.txt into the generated
+# output as audio/<file>, where AudioClip assets without a "file" find them (<name>.wav, then
+# <name>.ogg). Editing the recipes re-runs the configure step; a sound whose recipe changed is
+# made again. Without sox nothing is made and those clips report that their sound is missing.
 find_program(SOX_PROGRAM sox)
 set(ZK_AUDIO_DIR "${ZK_GENERATED_DIR}/audio")
+set(ZK_AUDIO_RECIPE_FILE "${CMAKE_SOURCE_DIR}/assets/audio/recipes.txt")
 set(ZK_AUDIO_OUTPUTS)
-if(SOX_PROGRAM)
-  # file name | sox synthesis arguments
-  set(ZK_AUDIO_RECIPES
-    "MotionDemoBoing.wav|synth 0.35 sine 660-180 fade 0 0.35 0.25 vol 0.6"
-    "MotionDemoStep.wav|synth 0.08 pinknoise fade 0 0.08 0.06 vol 0.5"
-    "MotionDemoChime.ogg|synth 0.6 sine 880 fade 0 0.6 0.5 vol 0.5")
-  foreach(recipe ${ZK_AUDIO_RECIPES})
-    string(REPLACE "|" ";" parts "${recipe}")
-    list(GET parts 0 name)
-    list(GET parts 1 args)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${ZK_AUDIO_RECIPE_FILE}")
+if(SOX_PROGRAM AND EXISTS "${ZK_AUDIO_RECIPE_FILE}")
+  file(STRINGS "${ZK_AUDIO_RECIPE_FILE}" recipes)
+  foreach(recipe IN LISTS recipes)
+    if(recipe MATCHES "^[ \t]*(#|$)")
+      continue()
+    endif()
+    # file | voices | effects
+    if(NOT recipe MATCHES "^([^|]+)\\|([^|]+)\\|(.+)$")
+      message(WARNING "assets/audio/recipes.txt: not 'file | voices | effects': ${recipe}")
+      continue()
+    endif()
+    string(STRIP "${CMAKE_MATCH_1}" name)
+    string(STRIP "${CMAKE_MATCH_2}" voices)
+    string(STRIP "${CMAKE_MATCH_3}" args)
     separate_arguments(args UNIX_COMMAND "${args}")
     set(out "${ZK_AUDIO_DIR}/${name}")
     set(bits)
@@ -22,7 +29,7 @@ if(SOX_PROGRAM)
     endif()
     add_custom_command(OUTPUT "${out}"
       COMMAND ${CMAKE_COMMAND} -E make_directory "${ZK_AUDIO_DIR}"
-      COMMAND ${SOX_PROGRAM} -n -r 44100 ${bits} -c 1 "${out}" ${args}
+      COMMAND ${SOX_PROGRAM} -r 44100 -c ${voices} -n -r 44100 ${bits} -c 1 "${out}" ${args}
       COMMENT "Synthesising ${name}" VERBATIM)
     list(APPEND ZK_AUDIO_OUTPUTS "${out}")
   endforeach()
