@@ -221,6 +221,7 @@ Collider2D* Physics2D::OverlapPoint(const glm::vec2& point, std::uint32_t layerM
 
 void Physics2D::SyncTransforms() {
   if (auto* w = PhysicsWorld2D::Instance()) {
+    w->SyncBodies();
     w->Flush();
     w->SyncTransforms();
     w->Flush();

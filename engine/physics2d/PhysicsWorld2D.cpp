@@ -193,6 +193,11 @@ void PhysicsWorld2D::Flush() {
 // Stepping ---------------------------------------------------------------------------------
 
 void PhysicsWorld2D::SyncTransforms() {
+  SyncBodies();
+  for (Collider2D* c : colliders_) c->SyncWithTransform();
+}
+
+void PhysicsWorld2D::SyncBodies() {
   for (Rigidbody2D* rb : bodies_) {
     b2Body* body = rb->body_;
     if (body == nullptr) continue;
@@ -206,11 +211,11 @@ void PhysicsWorld2D::SyncTransforms() {
     if (std::fabs(delta) < 1e-6f) delta = 0.0f;
     body->SetTransform(b2Vec2(m[3][0], m[3][1]), body->GetAngle() + delta);
   }
-  for (Collider2D* c : colliders_) c->SyncWithTransform();
 }
 
 void PhysicsWorld2D::Simulate(float dt) {
   if (!(dt > 0.0f)) return;
+  SyncBodies();
   Flush();
   SyncTransforms();
   Flush();

@@ -37,7 +37,10 @@ class PhysicsWorld2D final : public EngineSystem,
   void Simulate(float dt);
   // Builds what changed since the last step (new colliders, joints, bodies).
   void Flush();
-  // Moves bodies to objects that game code moved, and follows layer changes.
+  // Moves bodies to where code put their objects; done before colliders are (re)built so a new
+  // collider does not bake a pending move into its offset.
+  void SyncBodies();
+  // SyncBodies, then colliders follow their objects (offsets, layer changes).
   void SyncTransforms();
 
   b2World& world() { return *world_; }

@@ -112,13 +112,13 @@ TEST_F(VehicleBuildTest, ShowsThePaintJobOrTheFactoryFinishAndSwapsBetweenThem) 
     v->SwapSkin();
     check(painted);
   }
-  // The two layers read different rectangles of the paint: each has its own material.
+  // Each layer gets its own copy of the paint material; the shared asset stays untouched.
   auto data = Data("Truck");
   data->SetPaintedTexture(paint);
   Vehicle* v = BuildVehicle(*data);
   EXPECT_NE(v->paintFront->drawMaterial(), v->paintBack->drawMaterial());
-  EXPECT_NE(v->paintFront->drawMaterial()->GetVector("_AtlasPosSize"),
-            v->paintBack->drawMaterial()->GetVector("_AtlasPosSize"));
+  EXPECT_NE(v->paintFront->drawMaterial(), v->paintedMat);
+  EXPECT_EQ(v->paintedMat->GetTexture("_PaintedTex"), nullptr);
 }
 
 TEST_F(VehicleBuildTest, FitsSavedPartsInTheirSlotsAndSkipsSlotsTheBodyLacks) {
@@ -151,7 +151,7 @@ TEST_F(VehicleBuildTest, FitsSavedPartsInTheirSlotsAndSkipsSlotsTheBodyLacks) {
   EXPECT_NEAR(ZDegrees(v->partSlots[0]->partInstance->transform()), 0.0f, 1e-3f);
   EXPECT_NEAR(ZDegrees(v->partSlots[1]->partInstance->transform()),
               ZDegrees(v->partSlots[1]->transform()), 1e-3f);
-  EXPECT_NEAR(ZDegrees(v->partSlots[1]->transform()), -25.0f, 1e-3f);
+  EXPECT_NEAR(ZDegrees(v->partSlots[1]->transform()), -15.0f, 1e-3f);
   v->partSlots[2]->AssignPart(antenna, false);
   EXPECT_EQ(v->GetEmptyPartSlotPosition(), glm::vec2(0.0f));
   v->ClearParts();

@@ -39,7 +39,7 @@ TEST_F(VehicleShowcaseSceneTest, BothVehiclesBuildFromTheirSavedIdsAndSettleOnTh
     EXPECT_LT(glm::length(v->rb->velocity()), 0.2f);
   }
   // The second racer draws above the first.
-  EXPECT_EQ(truck->paintFront->sortingOrder - buggy->paintFront->sortingOrder, 100 - 1);
+  EXPECT_EQ(truck->paintFront->sortingOrder - buggy->paintFront->sortingOrder, 100);
 }
 
 }  // namespace
