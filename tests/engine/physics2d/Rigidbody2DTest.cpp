@@ -195,3 +195,20 @@ TEST_F(SlowMotionTest, ShorterStepsAtRunTimeKeepMotionPerScaledSecond) {
 }
 
 }  // namespace
+
+namespace {
+
+// A body moved by code, then given a collider before the next step, must not bake the move into
+// the collider's offset (the collider would end up twice as far away).
+TEST_F(Rigidbody2DTest, ColliderAddedAfterACodeMoveSitsOnItsObject) {
+  GameObject* go = GameObject::Create("mover");
+  go->AddComponent<Rigidbody2D>()->SetGravityScale(0.0f);
+  Frames(1);
+  go->transform()->SetPosition({5, 0, 0});
+  go->AddComponent<engine::BoxCollider2D>();
+  Frames(1);
+  EXPECT_NE(engine::Physics2D::OverlapPoint({5, 0}), nullptr);
+  EXPECT_EQ(engine::Physics2D::OverlapPoint({10, 0}), nullptr);
+}
+
+}  // namespace
