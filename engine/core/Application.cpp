@@ -146,6 +146,10 @@ void Application::Run(int maxFrames) {
       const float dt = static_cast<float>(static_cast<double>(now - last) / freq);
       last = now;
       Step(std::clamp(dt, 0.0f, 0.25f));
+      // Without vertical sync the loop would spin a core: cap it near 144 frames a second.
+      const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+      constexpr double kMinFrame = 1.0 / 144.0;
+      if (spent < kMinFrame) SDL_Delay(static_cast<std::uint32_t>((kMinFrame - spent) * 1000.0));
     } else {
       Step();
     }
