@@ -235,8 +235,8 @@ float VehicleControllerV2::CalcShortestRot(float from, float to) {
 }
 
 VehicleControllerV2::Probe VehicleControllerV2::ProbeGround(glm::vec2 point) {
-  static const int ground = engine::Layers::NameToLayer("Ground");
-  static const int platform = engine::Layers::NameToLayer("Platform");
+  const int ground = engine::Layers::NameToLayer("Ground");
+  const int platform = engine::Layers::NameToLayer("Platform");
   thread_local std::vector<engine::RaycastHit2D> hits;
   const int n = engine::Physics2D::RaycastAll(point, kDown, engine::Mathf::Infinity,
                                               engine::Physics2D::DefaultRaycastLayers, hits);
@@ -406,7 +406,7 @@ engine::Routine VehicleControllerV2::BumpRoutine() {
 void VehicleControllerV2::OnVehicleTrigger(engine::Collider2D* other) {
   if (other == nullptr || engine::IsGone(other)) return;
   engine::GameObject* go = other->gameObject();
-  static const int debris = engine::Layers::NameToLayer("Debris");
+  const int debris = engine::Layers::NameToLayer("Debris");
   if (debris >= 0 && go->layer() == debris && vehicleRB != nullptr &&
       collisionIds.insert(go->GetInstanceID()).second) {
     Play(logCrashSfx, 1.0f);

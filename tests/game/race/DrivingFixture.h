@@ -21,6 +21,7 @@
 #include "game/race/FlipCounter.h"
 #include "game/race/VehicleControllerV2.h"
 #include "game/results/RaceInfoData.h"
+#include "game/workshop/TeamRaceData.h"
 #include "tests/game/vehicle/VehicleFixture.h"
 
 namespace driving_test {
@@ -36,6 +37,9 @@ class FlipCoinSpy : public zk::FlipCoinCollect {
   void LandingFailed() override { calls.push_back("failed"); }
   std::vector<std::string> calls;
 };
+
+// The race scene's jump: the default is far too weak for the tuned vehicle masses.
+inline constexpr glm::vec2 kSceneJumpPower{200.0f, 1500.0f};
 
 // A buggy with the player's controller, a camera-state animator and the flip displays, over
 // ground the test lays out. Fixed 0.02 s frames and steps.
@@ -94,11 +98,13 @@ class DrivingTest : public vehicle_test::VehicleTest {
     data = Data("Buggy");
     zk::Vehicle* v = BuildVehicle(*data);
     v->transform()->SetPosition({start.x, start.y, 0});
+    if (seatTeam) v->SetTeam(Item<zk::TeamRaceData>("FoxesRace"), data.get());
     flipCounter = engine::GameObject::Create("FlipCounter")->AddComponent<zk::FlipCounter>();
     auto* go = engine::GameObject::Create("PlayerController");
     coins = go->AddComponent<FlipCoinSpy>();
     controller = go->AddComponent<zk::VehicleControllerV2>();
     controller->raceInfo = raceInfo;
+    controller->jumpPower = kSceneJumpPower;
     animator = CameraAnimator();
     controller->Initialise(data->team, v, animator);
     body = v->rb;
@@ -107,6 +113,7 @@ class DrivingTest : public vehicle_test::VehicleTest {
     return controller;
   }
 
+  bool seatTeam = false;
   zk::RaceInfoData* raceInfo = nullptr;
   std::unique_ptr<zk::VehicleData> data;
   zk::VehicleControllerV2* controller = nullptr;
