@@ -1,0 +1,361 @@
+#include "game/race/OpponentsController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <glm/geometric.hpp>
+
+#include "engine/anim/AnimationState.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/anim/SkeletonAnimation.h"
+#include "engine/anim/TrackEntry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics2d/Collider2D.h"
+#include "engine/physics2d/Physics2D.h"
+#include "engine/physics2d/Rigidbody2D.h"
+#include "engine/serial/FieldVisitor.h"
+#include "game/race/VehicleControllerV2.h"
+#include "game/results/RaceInfoData.h"
+#include "game/vehicle/Vehicle.h"
+#include "game/vehicle/Wheel.h"
+
+namespace zk {
+
+ENGINE_REGISTER_COMPONENT(OpponentsController);
+
+namespace {
+
+constexpr glm::vec2 kUp{0.0f, 1.0f};
+constexpr glm::vec2 kDown{0.0f, -1.0f};
+constexpr glm::vec2 kLeft{-1.0f, 0.0f};
+constexpr glm::vec2 kRight{1.0f, 0.0f};
+constexpr float kAirborneHeight = 4.0f;
+constexpr float kFlipSpinHeight = 20.0f;
+constexpr float kGoodLanding = 45.0f;
+
+float MoveToward(float from, float to, float fraction) {
+  return from + (to - from) * std::clamp(fraction, 0.0f, 1.0f);
+}
+
+struct Probe {
+  glm::vec2 point{0.0f};
+  float distance = 0;
+};
+
+// The first "Ground" or "Platform" hit straight below; nothing below reads as ground.
+Probe ProbeGround(glm::vec2 point) {
+  const int ground = engine::Layers::NameToLayer("Ground");
+  const int platform = engine::Layers::NameToLayer("Platform");
+  thread_local std::vector<engine::RaycastHit2D> hits;
+  const int n = engine::Physics2D::RaycastAll(point, kDown, engine::Mathf::Infinity,
+                                              engine::Physics2D::DefaultRaycastLayers, hits);
+  for (int i = 0; i < n; ++i) {
+    const engine::RaycastHit2D& h = hits[static_cast<std::size_t>(i)];
+    const int layer = h.collider->gameObject()->layer();
+    if ((layer == ground && ground >= 0) || (layer == platform && platform >= 0))
+      return {h.point, h.distance};
+  }
+  return {};
+}
+
+// The far-side wheel copies only follow their wheels; they never join the simulation.
+bool IsFakeWheel(const engine::Rigidbody2D* rb) {
+  const Wheel* w = rb->gameObject()->GetComponent<Wheel>();
+  return w != nullptr && w->isFakeWheel;
+}
+
+}  // namespace
+
+void OpponentsController::Visit(engine::FieldVisitor& v) {
+  BaseVehicleController::Visit(v);
+  engine::Field(v, "raceInfo", raceInfo);
+  engine::Field(v, "maxSpeed", maxSpeed);
+  engine::Field(v, "boostDuration", boostDuration);
+  engine::Field(v, "jumpPower", jumpPower);
+}
+
+void OpponentsController::Initialise(zk::Team* team, Vehicle* v, zk::Difficulty diff) {
+  Team = team;
+  vehicle = v;
+  if (vehicle != nullptr) {
+    physicsVehicle = vehicle->gameObject();
+    vehicleRB = vehicle->rb;
+    physicsVehicle->SetTag("Opponent");
+    vehicle->SetController(this);
+    teamAnimation = vehicle->teamAnim;
+  }
+  if (engine::Transform* fx = transform()->Find("BoostVFX")) {
+    boostVFX = fx->gameObject()->GetComponent<engine::ParticleSystem>();
+    if (boostVFX != nullptr) boostVFX->Stop();
+  }
+  difficulty = diff;
+  bananaSkins.clear();
+  initialised = true;
+}
+
+OpponentsController::SpeedRange OpponentsController::MaxSpeedRange(zk::Difficulty d) {
+  switch (d) {
+    case zk::Difficulty::Easy:
+      return {60, 100};
+    case zk::Difficulty::Hard:
+      return {80, 100};
+    default:
+      return {80, 130};
+  }
+}
+
+void OpponentsController::ActivatePhysics() {
+  if (vehicle != nullptr) vehicle->SetPhysics(true);
+  Subscribe(true);
+  collisionIds.clear();
+  isGrounded = false;
+  isBoosting = false;
+  shouldJump = false;
+  const SpeedRange r = MaxSpeedRange(difficulty);
+  maxSpeed = static_cast<float>(engine::Random::Range(r.min, r.max));
+}
+
+void OpponentsController::Subscribe(bool on) {
+  if (raceInfo == nullptr || subscribed == on) return;
+  subscribed = on;
+  if (on)
+    raceInfo->OnRaceStart.Add(this, &OpponentsController::StartCar);
+  else
+    raceInfo->OnRaceStart.Remove(this, &OpponentsController::StartCar);
+}
+
+void OpponentsController::OnDestroy() {
+  Subscribe(false);
+}
+
+void OpponentsController::FreezeCar() {
+  if (vehicle == nullptr || engine::IsGone(vehicle)) return;
+  vehicle->ToggleWheelAnim(false);
+  if (vehicleRB != nullptr) vehicleRB->SetSimulated(false);
+  for (engine::Rigidbody2D* rb : vehicle->GetComponentsInChildren<engine::Rigidbody2D>(true))
+    rb->SetSimulated(false);
+}
+
+void OpponentsController::UnfreezeCar() {
+  if (vehicleRB == nullptr || vehicle == nullptr || engine::IsGone(vehicle)) return;
+  for (engine::Rigidbody2D* rb : vehicle->GetComponentsInChildren<engine::Rigidbody2D>(true))
+    if (!IsFakeWheel(rb)) rb->SetSimulated(true);
+  vehicle->ToggleWheelAnim(true);
+  vehicleRB->SetSimulated(true);
+}
+
+void OpponentsController::StartCar() {
+  isEngineOn = true;
+  UnfreezeCar();
+}
+
+void OpponentsController::StopCar() {
+  isEngineOn = false;
+  FreezeCar();
+}
+
+void OpponentsController::StartFlipping() {
+  if (IsFlipping) return;
+  if (isGrounded) shouldJump = true;
+  flipProgress = 0;
+  IsFlipping = true;
+}
+
+void OpponentsController::StopFlipping() {
+  if (vehicleRB != nullptr) vehicleRB->SetRotation(std::fmod(vehicleRB->rotation(), 360.0f));
+  IsFlipping = false;
+}
+
+void OpponentsController::SetCurrentPosition(int position, int total, int playerPos) {
+  CurrRacePostition = position;
+  totalRacers = total;
+  playerPosition = playerPos;
+}
+
+void OpponentsController::AddToBananaPool(engine::GameObject* banana) {
+  if (banana != nullptr) bananaSkins.emplace_back(banana);
+}
+
+void OpponentsController::crash() {
+  isGrounded = false;
+  if (vehicleRB != nullptr) {
+    vehicleRB->SetRotation(vehicleRB->rotation() + 180.0f);
+    vehicleRB->SetVelocity({0.0f, vehicleRB->velocity().y});
+  }
+  for (auto& b : bananaSkins)
+    if (b) engine::Destroy(b.get());
+  bananaSkins.clear();
+}
+
+float OpponentsController::CatchUpFactor() const {
+  if (CurrRacePostition < playerPosition) return engine::Random::Range(1.3f, 1.6f);
+  return 1.0f;
+}
+
+void OpponentsController::FixedUpdate() {
+  if (!initialised || !isEngineOn || vehicleRB == nullptr || engine::IsGone(vehicleRB)) return;
+  engine::Rigidbody2D& rb = *vehicleRB;
+  const float step = engine::Time::fixedDeltaTime();
+
+  lastCatchUpFactor = CatchUpFactor();
+  const bool wasGrounded = isGrounded;
+  const glm::vec2 pos = rb.position();
+  const Probe rear = ProbeGround(pos + kLeft);
+  const Probe front = ProbeGround(pos + kRight);
+  trackingPos1 = rear.point;
+  trackingPos2 = front.point;
+  distFromGround = std::min(rear.distance, front.distance);
+  const glm::vec2 groundVector = trackingPos2 - trackingPos1;
+  const float groundLength = glm::length(groundVector);
+  const glm::vec2 groundDir = groundLength > 1e-5f ? groundVector / groundLength : glm::vec2(0);
+
+  const glm::vec2 velocity = rb.velocity();
+  const float speed = glm::length(velocity);
+  if (rear.distance > kAirborneHeight && front.distance > kAirborneHeight) {
+    isGrounded = false;
+    throttleMultiplier = MoveToward(throttleMultiplier, 0.0f, step * 30.0f);
+    if (velocity.y < 0) {
+      rb.AddForce(kDown * 6000.0f);
+      rb.AddForce(kRight * 2000.0f);
+    }
+    rb.AddForce(kDown * 4000.0f);
+    if (!IsFlipping) rb.AddForce(kDown * 6000.0f);
+    jumpVelocity = std::max(jumpVelocity, speed);
+  } else {
+    isGrounded = true;
+    if (!correctingSelf) {
+      if (throttleMultiplier < 1) throttleMultiplier = MoveToward(throttleMultiplier, 1, step * 80);
+      if (speed < maxSpeed) {
+        const glm::vec2 at = trackingPos1 + kUp * 1.5f;
+        if (isBoosting) {
+          rb.AddForce(groundDir * maxSpeed * 400.0f * boostPower);
+          throttleMultiplier = 1;
+        } else {
+          rb.AddForceAtPosition((kDown - velocity) * speed * speed * 0.01f * lastCatchUpFactor, at);
+        }
+        rb.AddForceAtPosition(groundDir * maxSpeed * 100.0f * throttleMultiplier, at);
+      }
+      if (shouldJump) {
+        jumpStartRotation = rb.rotation();
+        rb.AddForce(jumpPower * 3.0f, engine::ForceMode2D::Impulse);
+        shouldJump = false;
+      }
+    }
+  }
+
+  // The holder object is never turned about x or y, so the ground's own slope remains.
+  const glm::vec3 fwd = transform()->forward();
+  glm::vec2 fwd2{fwd.x, fwd.y};
+  fwd2 = glm::length(fwd2) <= 1e-5f ? glm::vec2(0) : glm::normalize(fwd2);
+  const glm::vec2 g = groundDir - fwd2;
+  const float groundAngle = glm::degrees(std::atan2(g.y, g.x));
+  shortestRotationToGround =
+      VehicleControllerV2::CalcShortestRot(std::fmod(rb.rotation(), 360.0f), groundAngle);
+  if (!correctingSelf) {
+    if (!IsFlipping)
+      rb.AddTorque(shortestRotationToGround * 300.0f);
+    else if (!isGrounded && distFromGround > kFlipSpinHeight)
+      rb.AddTorque(20000.0f);
+  } else if (isGrounded) {
+    rb.AddForce(kUp * 500.0f, engine::ForceMode2D::Impulse);
+  } else {
+    rb.AddTorque(shortestRotationToGround * 10.0f, engine::ForceMode2D::Impulse);
+    if (std::abs(shortestRotationToGround) < 40.0f)
+      rb.AddForce(kDown * 2000.0f, engine::ForceMode2D::Impulse);
+    if (std::abs(shortestRotationToGround) < 30.0f) {
+      throttleMultiplier = 0;
+      correctingSelf = false;
+      rb.SetVelocity(glm::vec2(0));
+    }
+  }
+
+  if (!wasGrounded && isGrounded) Land();
+}
+
+void OpponentsController::Land() {
+  engine::Rigidbody2D& rb = *vehicleRB;
+  if (std::abs(shortestRotationToGround) >= kGoodLanding) {
+    rb.AddForce(kUp * 50.0f, engine::ForceMode2D::Impulse);
+    correctingSelf = true;
+    rb.SetVelocity(glm::vec2(0));
+  }
+  jumpStartRotation = rb.rotation();
+  FlipCount = 0;
+  jumpVelocity = 0;
+}
+
+void OpponentsController::Update() {
+  if (!initialised) return;
+  const float dt = engine::Time::deltaTime();
+  const bool hasBody = vehicleRB != nullptr && !engine::IsGone(vehicleRB);
+  const glm::vec2 velocity = hasBody ? vehicleRB->velocity() : glm::vec2(0.0f);
+  UpdateTeamAnimation(velocity);
+  previousVelocity = velocity;
+  if (vehicle != nullptr && !engine::IsGone(vehicle)) vehicle->SetWheelSpeed(velocity.x / 10.0f);
+
+  totalBoostTime -= dt;
+  if (totalBoostTime > 0) {
+    isBoosting = true;
+    if (boostVFX != nullptr && !boostVFX->isPlaying()) boostVFX->Play();
+    return;
+  }
+  isBoosting = false;
+  if (boostVFX != nullptr && boostVFX->isPlaying()) boostVFX->Stop();
+  totalBoostTime = 0;
+}
+
+void OpponentsController::UpdateTeamAnimation(glm::vec2 velocity) {
+  acceleration = velocity - previousVelocity;
+  if (teamAnimation == nullptr && vehicle != nullptr) teamAnimation = vehicle->teamAnim;
+  if (teamAnimation == nullptr || engine::IsGone(teamAnimation)) return;
+  engine::AnimationState* state = teamAnimation->animationState();
+  if (state == nullptr) return;
+  const engine::TrackEntry* current = state->GetCurrent(0);
+  auto playing = [current](const char* name) {
+    return current != nullptr && current->animationName() == name;
+  };
+  const char* oneShot = nullptr;
+  if (acceleration.x > 0.1f || isBoosting)
+    oneShot = "accelerate";
+  else if (acceleration.x < -0.1f)
+    oneShot = "decelerate";
+  if (oneShot != nullptr) {
+    if (!playing(oneShot)) state->SetAnimation(0, oneShot, false);
+  } else if (glm::dot(velocity, velocity) < 0.1f && !playing("idle")) {
+    state->SetAnimation(0, "idle", true);
+  }
+}
+
+engine::Routine OpponentsController::FlipAfter(float delay) {
+  co_await engine::Seconds{delay};
+  StartFlipping();
+}
+
+engine::Routine OpponentsController::StopFlipAfter(float delay) {
+  co_await engine::Seconds{delay};
+  StopFlipping();
+}
+
+void OpponentsController::OnVehicleTrigger(engine::Collider2D* other) {
+  if (other == nullptr || engine::IsGone(other)) return;
+  engine::GameObject* go = other->gameObject();
+  const int debris = engine::Layers::NameToLayer("Debris");
+  if (debris >= 0 && go->layer() == debris && vehicleRB != nullptr &&
+      collisionIds.insert(go->GetInstanceID()).second) {
+    vehicleRB->AddForceAtPosition(-50.0f * vehicleRB->velocity(),
+                                  vehicleRB->position() + kRight * 2.0f,
+                                  engine::ForceMode2D::Impulse);
+  }
+  if (go->CompareTag("JumpTrigger") && engine::Random::Range(0, 2) == 0) {
+    StartCoroutine(FlipAfter(engine::Random::Range(0.0f, 0.2f)));
+    StartCoroutine(StopFlipAfter(1.0f));
+  }
+}
+
+}  // namespace zk
