@@ -3,24 +3,41 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Routine.h"
 #include "engine/serial/TypeRegistry.h"
+
+namespace engine {
+class SkeletonGraphic;
+}
 
 namespace zk {
 
-// The race's flip display: shows each flip as it is counted in the air. The drawing comes with
-// the pickups; what the driving model needs is the call and the last flip shown.
+// The flip number shown next to the vehicle on the HUD as each flip is counted in the air: fully
+// visible for 50 frames, then fading over the next 100, following the spot where it was counted.
 class FlipCounter : public engine::Component {
  public:
   ENGINE_TYPE_NAME(FlipCounter)
 
-  virtual void DisplayFlip(glm::vec3 worldPosition, int flipNumber);
+  static constexpr float kScreenShiftLeft = 100.0f;
+
+  virtual void DisplayFlip(glm::vec3 worldPosition, int flipnumber);
 
   int LastFlipNumber() const { return lastFlipNumber; }
-  glm::vec3 LastPosition() const { return lastPosition; }
+  glm::vec3 LastPosition() const { return lastPos; }
+  float AlphaFade() const { return alphaFade; }
+  engine::SkeletonGraphic* FlipGraphic() const { return flipGraphic; }
+
+  void Start() override;
 
  private:
+  void Place();
+  engine::Routine Fade();
+
+  engine::SkeletonGraphic* flipGraphic = nullptr;
+  float alphaFade = 0.0f;
+  glm::vec3 lastPos{0.0f};
   int lastFlipNumber = 0;
-  glm::vec3 lastPosition{0.0f};
+  engine::RoutineHandle fade;
 };
 
 }  // namespace zk

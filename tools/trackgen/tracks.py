@@ -20,6 +20,12 @@ FEATURES = {  # what each world's tracks are made of, by weight
   "Volcanic": ["rollers", "kicker", "bigkicker", "valley", "platform", "hill", "straight"],
 }
 
+# The race components on the pickup markers; the race record is the shared data asset.
+COIN = {"type": "Coin", "raceInfo": "RaceInfoData"}
+CRATE = {"type": "Crate", "raceInfoData": "RaceInfoData"}
+DEBRIS = {"type": "Debris"}
+BOOST_PAD = {"type": "BoostPad"}
+
 class Track:
     def __init__(self, world, level):
         self.w = WORLDS[world]; self.world = world; self.level = level
@@ -211,11 +217,11 @@ def template(world, level):
         y = t.ground_at(x)[0] + v if kind == "ground" else v
         gy = t.ground_at(x)[0]
         if y < gy + 1.5: y = gy + 1.5
-        coins.append(obj("Coin", (x, y), [sprite("TrackCoin", 5), {"type": "CircleCollider2D", "isTrigger": True, "radius": 0.6}], layer="Pickup", scale=1.2))
+        coins.append(obj("Coin", (x, y), [sprite("TrackCoin", 5), {"type": "CircleCollider2D", "isTrigger": True, "radius": 0.6}, COIN], layer="Pickup", scale=1.2))
     kids.append(obj("Coins", (0, 0), children=coins))
-    kids.append(obj("Crates", (0, 0), children=[obj("Crate", (x, t.ground_at(x)[0]), [sprite("TrackCrate", 4), trigger((1.8, 1.8), (0, 0.95))], layer="Pickup", rot=t.ground_at(x)[1]) for x in t.crates]))
-    kids.append(obj("DebrisPieces", (0, 0), children=[obj("Debris", (x, t.ground_at(x)[0]), [sprite("TrackLog", 4), trigger((3.0, 1.1), (0, 0.7))], layer="Debris", rot=t.ground_at(x)[1], scale=1.0) for x in t.debris]))
-    kids.append(obj("BoostPads", (0, 0), children=[obj("BoostPad", (x, t.ground_at(x)[0] - 0.1), [sprite("TrackBoostPad", 3), trigger((4.6, 1.5), (0, 0.6))], layer="Trigger", rot=t.ground_at(x)[1], scale=1.5) for x in t.pads]))
+    kids.append(obj("Crates", (0, 0), children=[obj("Crate", (x, t.ground_at(x)[0]), [sprite("TrackCrate", 4), trigger((1.8, 1.8), (0, 0.95)), CRATE], layer="Pickup", rot=t.ground_at(x)[1]) for x in t.crates]))
+    kids.append(obj("DebrisPieces", (0, 0), children=[obj("Debris", (x, t.ground_at(x)[0]), [sprite("TrackLog", 4), trigger((3.0, 1.1), (0, 0.7)), DEBRIS], layer="Debris", rot=t.ground_at(x)[1], scale=1.0) for x in t.debris]))
+    kids.append(obj("BoostPads", (0, 0), children=[obj("BoostPad", (x, t.ground_at(x)[0] - 0.1), [sprite("TrackBoostPad", 3), trigger((4.6, 1.5), (0, 0.6)), BOOST_PAD], layer="Trigger", rot=t.ground_at(x)[1], scale=1.5) for x in t.pads]))
     kids.append(obj("JumpTriggers", (0, 0), children=[obj("JumpTrigger", (x, y), [trigger((6, 10))], layer="Trigger", tag="JumpTrigger") for x, y in t.jumps]))
     signs = [obj("JumpSign", (x - 18, t.ground_at(x - 18)[0]), [sprite("TrackJumpSign", -2)], scale=1.2) for x, _ in t.jumps]
     if world == "Forest" and level == 1:
