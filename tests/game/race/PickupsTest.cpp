@@ -4,11 +4,14 @@
 
 #include "engine/anim/ParticleSystem.h"
 #include "engine/anim/SkeletonGraphic.h"
+#include "engine/core/Find.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Time.h"
 #include "engine/physics2d/ForceMode2D.h"
+#include "engine/serial/SceneFile.h"
 #include "game/race/BoostPad.h"
+#include "game/race/Coin.h"
 #include "game/race/Crate.h"
 #include "game/race/Debris.h"
 #include "game/race/FlipCounter.h"
@@ -222,6 +225,37 @@ TEST_F(PickupsTest, TheFlipNumberStaysFiftyFramesThenFadesOverAHundred) {
   Frames(52);
   EXPECT_EQ(graphic->tint().a, 0.0f);
   EXPECT_EQ(counter->LastFlipNumber(), 3);
+}
+
+// The track's markers carry the race components, wired to the shared race record.
+TEST_F(PickupsTest, ATracksPickupsCountAndCollectForTheRace) {
+  engine::GameObject* track =
+      engine::Instantiate(engine::AssetDatabase::GetTemplate("LevelDesert3"));
+  ASSERT_NE(track, nullptr);
+  Frames(1);
+  const auto coins = engine::FindObjectsOfType<zk::Coin>();
+  const auto crates = engine::FindObjectsOfType<zk::Crate>();
+  ASSERT_GT(coins.size(), 20u);
+  ASSERT_FALSE(crates.empty());
+  EXPECT_FALSE(engine::FindObjectsOfType<zk::Debris>().empty());
+  EXPECT_FALSE(engine::FindObjectsOfType<zk::BoostPad>().empty());
+  raceInfo->Reset();
+  EXPECT_EQ(raceInfo->totalCoins, static_cast<int>(coins.size()));
+
+  const glm::vec3 c = coins.front()->transform()->position();
+  auto* player = Vehicle({c.x, c.y + 30});
+  Frames(1);
+  MoveTo(player, {c.x, c.y});
+  Frames(1);
+  EXPECT_EQ(raceInfo->CoinsCollected(), 1);
+  const glm::vec3 k = crates.front()->transform()->position();
+  MoveTo(player, {k.x, k.y + 1});
+  Frames(1);
+  EXPECT_EQ(raceInfo->BananaSkins(), 1);
+  EXPECT_FALSE(crates.front()->debrisCollider->enabled());
+  // Pictures come from the art build, which this test does not need.
+  for (const auto& e : errors)
+    if (e.find("picture not found") == std::string::npos) ADD_FAILURE() << e;
 }
 
 }  // namespace
