@@ -24,7 +24,8 @@ FEATURES = {  # what each world's tracks are made of, by weight
 COIN = {"type": "Coin", "raceInfo": "RaceInfoData"}
 CRATE = {"type": "Crate", "raceInfoData": "RaceInfoData"}
 DEBRIS = {"type": "Debris"}
-BOOST_PAD = {"type": "BoostPad"}
+# An impulse: a continuous force for a single step barely moves a 240-unit car.
+BOOST_PAD = {"type": "BoostPad", "forceMode": "Impulse"}
 
 class Track:
     def __init__(self, world, level):
