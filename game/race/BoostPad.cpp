@@ -7,20 +7,11 @@
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/Rigidbody2D.h"
 #include "engine/serial/FieldVisitor.h"
+#include "game/race/VehicleTag.h"
 
 namespace zk {
 
 ENGINE_REGISTER_COMPONENT(BoostPad);
-
-namespace {
-// The vehicle's colliders may sit on child parts; the tag is on the body's object.
-bool IsTagged(engine::Collider2D* other, std::string_view tag) {
-  if (other == nullptr || engine::IsGone(other)) return false;
-  if (other->gameObject()->CompareTag(tag)) return true;
-  engine::Rigidbody2D* rb = other->attachedRigidbody();
-  return rb != nullptr && rb->gameObject()->CompareTag(tag);
-}
-}  // namespace
 
 void BoostPad::Visit(engine::FieldVisitor& v) {
   engine::Field(v, "boostSpeed", boostSpeed);
@@ -40,7 +31,8 @@ glm::vec2 BoostPad::PushFor(glm::vec2 velocity) const {
 }
 
 void BoostPad::OnTriggerEnter2D(engine::Collider2D* other) {
-  if (!IsTagged(other, "Player") && !(AllowOpponents && IsTagged(other, "Opponent"))) return;
+  if (!IsVehicleTagged(other, "Player") && !(AllowOpponents && IsVehicleTagged(other, "Opponent")))
+    return;
   engine::Rigidbody2D* rb = other->attachedRigidbody();
   if (rb == nullptr) return;
   rb->AddForce(PushFor(rb->velocity()), forceMode);

@@ -9,21 +9,12 @@
 #include "engine/serial/FieldVisitor.h"
 #include "engine/tween/Tweens.h"
 #include "game/audio/SoundManager.h"
+#include "game/race/VehicleTag.h"
 #include "game/results/RaceInfoData.h"
 
 namespace zk {
 
 ENGINE_REGISTER_COMPONENT(Crate);
-
-namespace {
-// The vehicle's colliders may sit on child parts; the tag is on the body's object.
-bool IsTagged(engine::Collider2D* other, std::string_view tag) {
-  if (other == nullptr || engine::IsGone(other)) return false;
-  if (other->gameObject()->CompareTag(tag)) return true;
-  engine::Rigidbody2D* rb = other->attachedRigidbody();
-  return rb != nullptr && rb->gameObject()->CompareTag(tag);
-}
-}  // namespace
 
 void Crate::Visit(engine::FieldVisitor& v) {
   engine::Field(v, "anim", anim);
@@ -38,7 +29,7 @@ void Crate::Awake() {
 }
 
 void Crate::OnTriggerEnter2D(engine::Collider2D* other) {
-  if (wasHit || !IsTagged(other, "Player")) return;
+  if (wasHit || !IsVehicleTagged(other, "Player")) return;
   wasHit = true;
   engine::Tweens::CreateSequence(gameObject())
       .Append(engine::Tweens::Scale(transform(), 1.2f, 0.2f).SetEase(engine::Ease::OutCubic))

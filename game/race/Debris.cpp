@@ -9,20 +9,11 @@
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/physics2d/Rigidbody2D.h"
 #include "engine/serial/FieldVisitor.h"
+#include "game/race/VehicleTag.h"
 
 namespace zk {
 
 ENGINE_REGISTER_COMPONENT(Debris);
-
-namespace {
-// The vehicle's colliders may sit on child parts; the tag is on the body's object.
-bool IsTagged(engine::Collider2D* other, std::string_view tag) {
-  if (other == nullptr || engine::IsGone(other)) return false;
-  if (other->gameObject()->CompareTag(tag)) return true;
-  engine::Rigidbody2D* rb = other->attachedRigidbody();
-  return rb != nullptr && rb->gameObject()->CompareTag(tag);
-}
-}  // namespace
 
 void Debris::Visit(engine::FieldVisitor& v) {
   engine::Field(v, "anim", anim);
@@ -38,7 +29,7 @@ void Debris::Awake() {
 void Debris::OnTriggerEnter2D(engine::Collider2D* other) {
   // Once hit, nothing more happens: the trigger is off for the rest of the race.
   if (wasHit) return;
-  if (!IsTagged(other, "Player") && !IsTagged(other, "Opponent")) return;
+  if (!IsVehicleTagged(other, "Player") && !IsVehicleTagged(other, "Opponent")) return;
   try {
     if (anim != nullptr) {
       if (engine::AnimationState* state = anim->animationState()) {
