@@ -23,6 +23,7 @@
 #include "game/results/CupData.h"
 #include "game/results/CupStandings.h"
 #include "game/results/NormalLevelData.h"
+#include "game/scenes/SceneController.h"
 #include "game/workshop/RaceTeamDataLookup.h"
 #include "tests/game/race/DrivingFixture.h"
 
@@ -60,6 +61,7 @@ class RaceFlowTest : public driving_test::DrivingTest {
   void Scene() {
     auto* go = engine::GameObject::Create("Race");
     race = go->AddComponent<zk::RaceController>();
+    raceRef = race;
     race->tld = tld;
     race->raceInfo = raceInfo;
     race->playerData = playerData;
@@ -91,6 +93,7 @@ class RaceFlowTest : public driving_test::DrivingTest {
   std::unique_ptr<zk::VehicleData> player;
   std::vector<std::unique_ptr<zk::VehicleData>> designs;
   zk::RaceController* race = nullptr;
+  engine::Ref<zk::RaceController> raceRef;  // reads null once a scene change took the race away
   zk::RaceStart* start = nullptr;
   zk::RaceLights* lights = nullptr;
 };
@@ -188,11 +191,19 @@ TEST_F(RaceFlowTest, WithoutAPlayableLevelNoRaceIsBuilt) {
       tld->SetSelectedLevel(broken);
     }
     Scene();
-    EXPECT_EQ(race->Level(), nullptr);
-    raceInfo->SetDifficulty(Difficulty::Easy);
-    EXPECT_EQ(race->RaceOrder(), nullptr);
-    engine::Destroy(race->gameObject());
+    // The trip to the level selection may already have unloaded the race's scene.
+    if (raceRef) {
+      EXPECT_EQ(race->Level(), nullptr);
+      raceInfo->SetDifficulty(Difficulty::Easy);
+      EXPECT_EQ(race->RaceOrder(), nullptr);
+      engine::Destroy(race->gameObject());
+    }
     Frames(1);
+    // Let that trip end before the next case builds its race.
+    for (int i = 0;
+         i < 300 && zk::SceneController::exists() && zk::SceneController::Instance()->IsLoading();
+         ++i)
+      Frames(1);
   }
 }
 

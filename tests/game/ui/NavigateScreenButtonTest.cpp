@@ -125,6 +125,7 @@ TEST_F(NavigateScreenButtonTest, AnswersCloseTheDialogAndLoadOrReturn) {
     bool yes;
     bool loads;
   };
+  engine::Ref<engine::GameObject> menuRef(menu);
   for (const Case& c : {Case{false, false}, Case{true, true}}) {
     SCOPED_TRACE(c.yes ? "yes" : "no");
     navigate->shouldConfirm = true;
@@ -143,7 +144,13 @@ TEST_F(NavigateScreenButtonTest, AnswersCloseTheDialogAndLoadOrReturn) {
     EXPECT_EQ(loadingFrom, c.loads ? kShrinkFrames - 1 : -1);
     EXPECT_FALSE(dialog);
     EXPECT_EQ(OpenDialogs(), 0);
-    EXPECT_EQ(menu->activeSelf(), !c.loads);
+    // Leaving may already have unloaded the menu's scene: read the menu through a weak handle.
+    if (c.loads) {
+      EXPECT_TRUE(!menuRef || !menuRef->activeSelf());
+    } else {
+      ASSERT_TRUE(menuRef);
+      EXPECT_TRUE(menuRef->activeSelf());
+    }
   }
 }
 
