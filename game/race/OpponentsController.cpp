@@ -20,6 +20,7 @@
 #include "engine/physics2d/Physics2D.h"
 #include "engine/physics2d/Rigidbody2D.h"
 #include "engine/serial/FieldVisitor.h"
+#include "game/race/TeamAnimation.h"
 #include "game/race/VehicleControllerV2.h"
 #include "game/results/RaceInfoData.h"
 #include "game/vehicle/Vehicle.h"
@@ -313,23 +314,7 @@ void OpponentsController::Update() {
 void OpponentsController::UpdateTeamAnimation(glm::vec2 velocity) {
   acceleration = velocity - previousVelocity;
   if (teamAnimation == nullptr && vehicle != nullptr) teamAnimation = vehicle->teamAnim;
-  if (teamAnimation == nullptr || engine::IsGone(teamAnimation)) return;
-  engine::AnimationState* state = teamAnimation->animationState();
-  if (state == nullptr) return;
-  const engine::TrackEntry* current = state->GetCurrent(0);
-  auto playing = [current](const char* name) {
-    return current != nullptr && current->animationName() == name;
-  };
-  const char* oneShot = nullptr;
-  if (acceleration.x > 0.1f || isBoosting)
-    oneShot = "accelerate";
-  else if (acceleration.x < -0.1f)
-    oneShot = "decelerate";
-  if (oneShot != nullptr) {
-    if (!playing(oneShot)) state->SetAnimation(0, oneShot, false);
-  } else if (glm::dot(velocity, velocity) < 0.1f && !playing("idle")) {
-    state->SetAnimation(0, "idle", true);
-  }
+  PlayTeamAnimation(teamAnimation, velocity, acceleration, isBoosting);
 }
 
 engine::Routine OpponentsController::FlipAfter(float delay) {

@@ -27,6 +27,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/race/FlipCoinCollect.h"
 #include "game/race/FlipCounter.h"
+#include "game/race/TeamAnimation.h"
 #include "game/results/RaceInfoData.h"
 #include "game/vehicle/Vehicle.h"
 #include "game/vehicle/Wheel.h"
@@ -479,23 +480,7 @@ void VehicleControllerV2::Update() {
 void VehicleControllerV2::UpdateTeamAnimation(glm::vec2 velocity) {
   acceleration = velocity - previousVelocity;
   if (teamAnimation == nullptr && vehicle != nullptr) teamAnimation = vehicle->teamAnim;
-  if (teamAnimation == nullptr || engine::IsGone(teamAnimation)) return;
-  engine::AnimationState* state = teamAnimation->animationState();
-  if (state == nullptr) return;
-  const engine::TrackEntry* current = state->GetCurrent(0);
-  auto playing = [current](const char* name) {
-    return current != nullptr && current->animationName() == name;
-  };
-  const char* oneShot = nullptr;
-  if (acceleration.x > 0.1f || isBoosting)
-    oneShot = "accelerate";
-  else if (acceleration.x < -0.1f)
-    oneShot = "decelerate";
-  if (oneShot != nullptr) {
-    if (!playing(oneShot)) state->SetAnimation(0, oneShot, false);
-  } else if (glm::dot(velocity, velocity) < 0.1f && !playing("idle")) {
-    state->SetAnimation(0, "idle", true);
-  }
+  PlayTeamAnimation(teamAnimation, velocity, acceleration, isBoosting);
 }
 
 }  // namespace zk
