@@ -24,7 +24,8 @@ class EngineTest : public ::testing::Test {
     options.seed = 1;
     options.assetsDir = assetsDir;
     options.dataDir = dataDir;
-    engine::Application::Init(options);
+    options.generatedDir = generatedDir;
+    initialised = engine::Application::Init(options);
   }
   void TearDown() override {
     engine::Application::Shutdown();
@@ -35,8 +36,10 @@ class EngineTest : public ::testing::Test {
   }
 
   float frameTime = 0.02f;
-  std::string assetsDir;  // empty: no data, no scene files
-  std::string dataDir;    // the private files folder; empty: none
+  std::string assetsDir;     // empty: no data, no scene files
+  std::string dataDir;       // the private files folder; empty: none
+  std::string generatedDir;  // art and sound made at build time; empty: none
+  bool initialised = false;  // the data loaded without errors
   std::vector<std::string> errors;
 };
 

@@ -27,6 +27,7 @@
 #include "game/workshop/TeamMakeData.h"
 #include "game/workshop/TeamMenuData.h"
 #include "game/workshop/TeamRaceData.h"
+#include "tests/support/EngineFixture.h"
 
 namespace {
 
@@ -35,30 +36,15 @@ using engine::AssetDatabase;
 using engine::SkeletonData;
 using engine::Sprite;
 
-// As the shared engine fixture, but with the generated output, where the art and sound live.
-class ShippedContentTest : public ::testing::Test {
+// The shipped data with the generated output, where the art and sound live.
+class ShippedContentTest : public testing_support::EngineTest {
  protected:
-  void SetUp() override {
-    engine::Log::SetSink([this](engine::Log::Level level, const std::string& m) {
-      if (level == engine::Log::Level::Error) errors.push_back(m);
-    });
-    engine::ApplicationOptions options;
-    options.headless = true;
-    options.frameTime = 0.02f;
-    options.seed = 1;
-    options.assetsDir = ZK_ASSETS_DIR;
-    options.generatedDir = ZK_GENERATED_DIR;
-    initOk = engine::Application::Init(options);
-  }
-  void TearDown() override {
-    engine::Application::Shutdown();
-    engine::Log::SetSink({});
+  ShippedContentTest() {
+    assetsDir = ZK_ASSETS_DIR;
+    generatedDir = ZK_GENERATED_DIR;
   }
 
   const zk::MakeData& Make() { return *AssetDatabase::GetAll<zk::MakeData>().front(); }
-
-  bool initOk = false;
-  std::vector<std::string> errors;
 };
 
 // A picture that is named and actually loads.
@@ -86,7 +72,7 @@ std::string Lower(std::string s) {
 }
 
 TEST_F(ShippedContentTest, ShippedDataLoadsWithoutErrors) {
-  EXPECT_TRUE(initOk);
+  EXPECT_TRUE(initialised);
   EXPECT_TRUE(errors.empty()) << errors.front();
   ASSERT_EQ(AssetDatabase::GetAll<zk::MakeData>().size(), 1u);
 }

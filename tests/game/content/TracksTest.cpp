@@ -26,6 +26,7 @@
 #include "game/core/GameConfigData.h"
 #include "game/results/CupData.h"
 #include "game/results/NormalLevelData.h"
+#include "tests/support/EngineFixture.h"
 
 namespace {
 
@@ -41,23 +42,13 @@ constexpr float kMaxClimb = 36.0f;    // degrees a car still drives up
 constexpr float kMaxGap = 12.0f;      // longest straight piece of ground
 constexpr float kRunOut = 200.0f;     // ground past the finish for those still driving
 
-class TracksTest : public ::testing::Test {
+class TracksTest : public testing_support::EngineTest {
  protected:
   void SetUp() override {
-    engine::Log::SetSink([this](engine::Log::Level level, const std::string& m) {
-      if (level == engine::Log::Level::Error) errors.push_back(m);
-    });
-    engine::ApplicationOptions options;
-    options.headless = true;
-    options.frameTime = 0.02f;
-    options.seed = 1;
-    options.assetsDir = ZK_ASSETS_DIR;
-    options.generatedDir = ZK_GENERATED_DIR;
-    ASSERT_TRUE(engine::Application::Init(options));
-  }
-  void TearDown() override {
-    engine::Application::Shutdown();
-    engine::Log::SetSink({});
+    assetsDir = ZK_ASSETS_DIR;
+    generatedDir = ZK_GENERATED_DIR;
+    EngineTest::SetUp();
+    ASSERT_TRUE(initialised);
   }
 
   // A track, built as the race builds it.
@@ -69,8 +60,6 @@ class TracksTest : public ::testing::Test {
     return track;
   }
   GameObject* Build(const zk::LevelData* level) { return Build(level->assetTemplate); }
-
-  std::vector<std::string> errors;
 };
 
 void Walk(GameObject* go, const std::function<void(GameObject*)>& f) {

@@ -10,32 +10,19 @@
 #include "engine/physics2d/Rigidbody2D.h"
 #include "game/race/DrivingShowcase.h"
 #include "game/race/VehicleControllerV2.h"
+#include "tests/support/EngineFixture.h"
 
 namespace {
 
 // With the generated art, as the app runs the scene.
-class DrivingShowcaseSceneTest : public ::testing::Test {
+class DrivingShowcaseSceneTest : public testing_support::EngineTest {
  protected:
   void SetUp() override {
-    engine::Log::SetSink([this](engine::Log::Level level, const std::string& m) {
-      if (level == engine::Log::Level::Error) errors.push_back(m);
-    });
-    engine::ApplicationOptions options;
-    options.headless = true;
-    options.frameTime = 0.02f;
-    options.seed = 1;
-    options.assetsDir = ZK_ASSETS_DIR;
-    options.generatedDir = ZK_GENERATED_DIR;
-    ASSERT_TRUE(engine::Application::Init(options));
+    assetsDir = ZK_ASSETS_DIR;
+    generatedDir = ZK_GENERATED_DIR;
+    EngineTest::SetUp();
+    ASSERT_TRUE(initialised);
   }
-  void TearDown() override {
-    engine::Application::Shutdown();
-    engine::Log::SetSink({});
-  }
-  static void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine::Application::Step();
-  }
-  std::vector<std::string> errors;
 };
 
 TEST_F(DrivingShowcaseSceneTest, TheRacerDrivesOverTheHillsAndJumpsOnTheScriptedTouch) {

@@ -21,24 +21,19 @@
 #include "game/results/NormalLevelData.h"
 #include "game/results/RaceInfoData.h"
 #include "game/vehicle/VehicleData.h"
+#include "tests/support/EngineFixture.h"
 
 namespace {
 
 // The race scene as the app loads it, with the hand-off record a level screen would leave. The
 // camera is switched off: drawing the whole track in software is all the time such a run takes.
-class RaceSceneTest : public ::testing::Test {
+class RaceSceneTest : public testing_support::EngineTest {
  protected:
   void SetUp() override {
-    engine::Log::SetSink([this](engine::Log::Level level, const std::string& m) {
-      if (level == engine::Log::Level::Error) errors.push_back(m);
-    });
-    engine::ApplicationOptions options;
-    options.headless = true;
-    options.frameTime = 0.02f;
-    options.seed = 1;
-    options.assetsDir = ZK_ASSETS_DIR;
-    options.generatedDir = ZK_GENERATED_DIR;
-    ASSERT_TRUE(engine::Application::Init(options));
+    assetsDir = ZK_ASSETS_DIR;
+    generatedDir = ZK_GENERATED_DIR;
+    EngineTest::SetUp();
+    ASSERT_TRUE(initialised);
     raceInfo = engine::AssetDatabase::Get<zk::RaceInfoData>("RaceInfoData");
     auto* tld = engine::AssetDatabase::Get<zk::TransitoryLevelData>("TransitoryLevelData");
     ASSERT_NE(raceInfo, nullptr);
@@ -56,17 +51,12 @@ class RaceSceneTest : public ::testing::Test {
     tld->SetSelectedLevel(engine::AssetDatabase::Get<zk::NormalLevelData>("Desert1"));
     tld->SetSelectedVehicle(player.get());
   }
-  void TearDown() override {
-    engine::Application::Shutdown();
-    engine::Log::SetSink({});
-  }
   static void Seconds(float s) {
     for (int i = 0; i < static_cast<int>(s / 0.02f + 0.5f); ++i) engine::Application::Step();
   }
 
   zk::RaceInfoData* raceInfo = nullptr;
   std::unique_ptr<zk::VehicleData> player;
-  std::vector<std::string> errors;
 };
 
 TEST_F(RaceSceneTest, ARaceRunsFromTheLightsToThePlayerCrossingTheLine) {
