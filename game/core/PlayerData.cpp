@@ -175,7 +175,9 @@ void PlayerData::UnlockNextSingleRaceLevel(const LevelData* completed) {
 }
 
 void PlayerData::UnlockCup(const CupStandings& cupStandings) {
-  if (gameConfigData == nullptr) return;
+  // Standings finished without a cup (advanced while idle) have no place in the order to count
+  // from; they must not open the first cup.
+  if (gameConfigData == nullptr || cupStandings.Cup() == nullptr) return;
   const std::vector<CupData*>& order = gameConfigData->cupUnlockOrder;
   const int i = IndexOf(order, static_cast<const CupData*>(cupStandings.Cup()));
   if (i + 1 >= static_cast<int>(order.size())) return;

@@ -95,6 +95,28 @@ CupStandings::Standings CupStandings::GetStandingsByLevel(int levelIndex) const 
   return currentStandings;
 }
 
+bool CupStandings::IsRecordedRace(int levelIndex) const {
+  return levelIndex >= 0 && levelIndex < static_cast<int>(levelResults.size());
+}
+
+std::vector<RaceResult> CupStandings::GetRaceResults(int levelIndex) const {
+  if (IsRecordedRace(levelIndex)) return levelResults[static_cast<std::size_t>(levelIndex)];
+  std::vector<RaceResult> placeholder;
+  placeholder.reserve(opponentTeams.size() + 1);
+  int position = 1;
+  for (const Team* t : opponentTeams) placeholder.emplace_back(t, 0, position++, 0.0f, 0);
+  placeholder.emplace_back(playerTeam, 0, position, 0.0f, 0);
+  return placeholder;
+}
+
+RaceResult CupStandings::GetPlayerRaceResult(int levelIndex) const {
+  if (IsRecordedRace(levelIndex)) {
+    for (const RaceResult& r : levelResults[static_cast<std::size_t>(levelIndex)])
+      if (r.Team == playerTeam) return r;
+  }
+  return RaceResult(playerTeam, 0, static_cast<int>(opponentTeams.size()) + 1, 0.0f, 0);
+}
+
 bool CupStandings::DidPlayerWin() const {
   if (!hasCupFinished || currentStandings.empty()) return false;
   auto it = currentStandings.find(playerTeam);

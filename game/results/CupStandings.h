@@ -46,7 +46,15 @@ class CupStandings : public engine::DataAsset {
   void AdvanceCup(std::vector<RaceResult> results);
 
   Standings GetCurrentStandings() const { return currentStandings; }
+  // The snapshot under that key (-1 the starting standings, k after race k once a later race is
+  // recorded), else the current standings.
   Standings GetStandingsByLevel(int levelIndex) const;
+  // The sorted results of a recorded race; for any other index a placeholder: the opponents in
+  // order at positions 1, 2, ..., then the player, everything else 0.
+  std::vector<RaceResult> GetRaceResults(int levelIndex) const;
+  // The player's result of a recorded race; otherwise (or when it holds none) the player last
+  // with everything else 0.
+  RaceResult GetPlayerRaceResult(int levelIndex) const;
   bool DidPlayerWin() const;
 
   void ClearAll();
@@ -58,6 +66,7 @@ class CupStandings : public engine::DataAsset {
 
  private:
   LevelData* LevelAt(int index) const;
+  bool IsRecordedRace(int levelIndex) const;
 
   CupData* cup = nullptr;
   Team* playerTeam = nullptr;

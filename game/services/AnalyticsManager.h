@@ -16,6 +16,9 @@ class AnalyticsManager : public SingletonMB<AnalyticsManager> {
 
   void TrackRaceInteraction(const std::string& interactionName,
                             const std::string& interactionEvent);
+  // A general interaction; blank type, characters or event name are left out of the record.
+  void TrackInteraction(const std::string& interactionName, const std::string& interactionType,
+                        const std::string& characters, const std::string& eventName);
   void TrackLoadDuration(float durationInSeconds);
   void RaceOverThirtySecondsMilestoneComplete();
 };
