@@ -1,8 +1,15 @@
 #include "game/audio/SoundManager.h"
 
+#include "engine/serial/FieldVisitor.h"
+#include "game/audio/GameAudioData.h"
+
 namespace zk {
 
 ENGINE_REGISTER_COMPONENT(SoundManager);
+
+void SoundManager::Visit(engine::FieldVisitor& v) {
+  engine::Field(v, "audioData", audioData);
+}
 
 engine::AudioSource* SoundManager::PlaySound(const std::string&, bool, float, bool) {
   return nullptr;

@@ -100,11 +100,42 @@ def far(name, col, peak_h, cap=None):
 def near(name, col):
     top = "M0 120 " + " ".join(f"Q{x+64} {40 if i%2==0 else 150} {x+128} 120" for i, x in enumerate(range(0, 1024, 128)))
     put(name, 1024, 256, f'<path d="{top} L1024 256 L0 256 Z" fill="{col}"/><path d="{top}" fill="none" stroke="{OL}" stroke-width="6" stroke-linecap="round"/>', ppu=10, pivot=[0, 0])
+# Clouds: puffs on a clear strip, each drawn as its outline then its fill so the circles merge.
+def clouds(name, col, shade):
+    b = ""
+    for cx, cy, s in [(150, 90, 1.0), (560, 60, 0.8), (860, 120, 0.9)]:
+        puffs = [(cx - 55 * s, cy + 8 * s, 34 * s), (cx - 10 * s, cy - 14 * s, 48 * s), (cx + 48 * s, cy + 2 * s, 38 * s)]
+        base = (cx - 95 * s, cy + 4 * s, 190 * s, 46 * s, 23 * s)
+        rect = lambda g, f: f'<rect x="{base[0] - g:g}" y="{base[1] - g:g}" width="{base[2] + 2 * g:g}" height="{base[3] + 2 * g:g}" rx="{base[4] + g:g}" fill="{f}"/>'
+        b += rect(4, OL) + "".join(f'<circle cx="{x:g}" cy="{y:g}" r="{r + 4:g}" fill="{OL}"/>' for x, y, r in puffs)
+        b += rect(-4, col) + "".join(f'<circle cx="{x:g}" cy="{y:g}" r="{r - 4:g}" fill="{col}"/>' for x, y, r in puffs)
+        b += f'<rect x="{base[0] + 14 * s:g}" y="{base[1] + 28 * s:g}" width="{base[2] - 28 * s:g}" height="{9 * s:g}" rx="{4.5 * s:g}" fill="{shade}"/>'
+    put(name, 1024, 256, b, ppu=10, pivot=[0, 0])
+clouds("Clouds", "#FFFFFF", "#EAF6FF"); clouds("VolcanicClouds", "#C9D1D9", "#B4BCC6")
 far("ForestFar", "#9B5DE5", 200, "#FFFFFF"); near("ForestNear", "#8BD98D")
 far("DesertFar", "#FF9F1C", 150); near("DesertNear", "#FFE08A")
 far("SnowFar", "#3A86FF", 220, "#FFFFFF"); near("SnowNear", "#EAF6FF")
 far("VolcanicFar", "#7A5A6E", 230, "#FF5A4E"); near("VolcanicNear", "#9B7A8E")
 
+# The background layers show each strip as four pieces laid end to end: pieces of a screen or so
+# keep every drawn quad small, and 16 pixels a unit (clouds 24, smaller) suits the race camera.
+LAYER_PIECES = 4
+for strip in ["Clouds", "VolcanicClouds"] + [w + l for w in ("Forest", "Desert", "Snow", "Volcanic") for l in ("Far", "Near")]:
+    for k in range(LAYER_PIECES):
+        # The strip's outer pixel columns are soft-edged (and filtering reaches one further): leave
+        # them out so the ends meet.
+        piece = 1024 // LAYER_PIECES
+        x0 = k * piece + (2 if k == 0 else 0)
+        x1 = (k + 1) * piece - (2 if k == LAYER_PIECES - 1 else 0)
+        sprites[f"Track{strip}Layer{k + 1}"] = {"texture": f"art/tracks/{strip}.png", "rect": [x0, 0, x1 - x0, 256],
+                                                "pixelsPerUnit": 24 if "Clouds" in strip else 16, "pivot": [0, 0]}
+    if strip.endswith("Near"):
+        # Under the near hills, their plain lower edge stretched far down: a car high in the air
+        # never sees the bottom of the hills.
+        sprites[f"Track{strip}Base"] = {"texture": f"art/tracks/{strip}.png", "rect": [8, 240, 8, 16],
+                                        "pixelsPerUnit": 0.5, "pivot": [0, 0]}
+for whole in ("TrackClouds", "TrackVolcanicClouds"):
+    sprites.pop(whole)  # drawn only as layer pieces
 for n, d in sprites.items():
     json.dump(d, open(f"{SPR}/{n}.json", "w"))
     open(f"{SPR}/{n}.json", "a").write("\n")

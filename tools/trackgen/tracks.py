@@ -5,13 +5,13 @@ import os
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 WORLDS = {
   "Forest": dict(fill="TrackForestFill", edge="TrackForestEdge", props=[("TrackTree", 1.6), ("TrackBush", 1.3), ("TrackMushroom", 1.0)],
-                 far="TrackForestFar", near="TrackForestNear", sky=[0.56, 0.83, 1.0, 1], base=3300),
+                 far="TrackForestFar", near="TrackForestNear", clouds="TrackClouds", sky=[0.56, 0.83, 1.0, 1], base=3300),
   "Desert": dict(fill="TrackDesertFill", edge="TrackDesertEdge", props=[("TrackCactus", 1.5), ("TrackRock", 1.2)],
-                 far="TrackDesertFar", near="TrackDesertNear", sky=[1.0, 0.88, 0.62, 1], base=3500),
+                 far="TrackDesertFar", near="TrackDesertNear", clouds="TrackClouds", sky=[1.0, 0.88, 0.62, 1], base=3500),
   "Snow": dict(fill="TrackSnowFill", edge="TrackSnowEdge", props=[("TrackSnowPine", 1.6), ("TrackSnowman", 1.2)],
-               far="TrackSnowFar", near="TrackSnowNear", sky=[0.75, 0.88, 1.0, 1], base=3700),
+               far="TrackSnowFar", near="TrackSnowNear", clouds="TrackClouds", sky=[0.75, 0.88, 1.0, 1], base=3700),
   "Volcanic": dict(fill="TrackVolcanicFill", edge="TrackVolcanicEdge", props=[("TrackLavaRock", 1.3), ("TrackDeadTree", 1.5)],
-                   far="TrackVolcanicFar", near="TrackVolcanicNear", sky=[0.95, 0.62, 0.5, 1], base=3900),
+                   far="TrackVolcanicFar", near="TrackVolcanicNear", clouds="TrackVolcanicClouds", sky=[0.95, 0.62, 0.5, 1], base=3900),
 }
 FEATURES = {  # what each world's tracks are made of, by weight
   "Forest": ["hill", "rollers", "kicker", "kicker", "straight", "valley", "platform"],
@@ -26,6 +26,20 @@ CRATE = {"type": "Crate", "raceInfoData": "RaceInfoData"}
 DEBRIS = {"type": "Debris"}
 # An impulse: a continuous force for a single step barely moves a 240-unit car.
 BOOST_PAD = {"type": "BoostPad", "forceMode": "Impulse"}
+# The Parallaxer's reference view (80 units tall) in 16:9, and the tiles it lays out in it: one
+# of each piece, 20 spare, and one more for every piece laid while the view is not yet covered.
+VIEW_WIDTH = 80 * 16 / 9
+TILE_OVERLAP = 1.01
+VIEW_LEFT = -VIEW_WIDTH / 2
+def parallax_tiles(widths):
+    total, extra = 0.0, 20
+    for wd in widths:
+        total += wd
+        if total < VIEW_WIDTH: extra += 1
+    i = 0
+    while total < VIEW_WIDTH:
+        total += widths[i % len(widths)]; extra += 1; i += 1
+    return len(widths) + extra
 
 class Track:
     def __init__(self, world, level):
@@ -196,6 +210,10 @@ def shape(points, fill, edge, depth, order, edge_width=1.6, fill_scale=16):
                  {"position": [R(p[0]), R(p[1]), 0], "leftTangent": [R(l[0]), R(l[1]), 0], "rightTangent": [R(r[0]), R(r[1]), 0]} for p, l, r in points]}},
             {"type": "SplineShapeRenderer", "sortingOrder": order}]
 
+def sprite_width(sprite_name):
+    d = json.load(open(f"{ROOT}/data/Sprite/{sprite_name}.json"))
+    return d["rect"][2] / d["pixelsPerUnit"]
+
 def texture_of(sprite_name):
     return json.load(open(f"{ROOT}/data/Sprite/{sprite_name}.json"))["texture"]
 
@@ -248,15 +266,29 @@ def template(world, level):
         spr, sc = rng.choice(w["props"])
         props.append(obj("Prop", (x, gy - 0.6), [sprite(spr, -4 - rng.randint(0, 2))], rot=ang * 0.3, scale=sc * rng.uniform(0.8, 1.2)))
     kids.append(obj("Props", (0, 0), children=props + signs))
-    # Background strips; a parallax layer lays them out behind the camera.
+    # Background layers, back to front. Each Parallaxer lays its strip pieces out from the left
+    # edge of the view and follows part of the camera's motion; vertically they stay put on screen,
+    # so only x parallaxes, and the near hills stand on a tall plain base that a car in the air
+    # never sees the bottom of. Heights are layer units under a start camera at y = 3.
     par = []
-    for li, (spr, width, yoff, sc) in enumerate([(w["far"], 102.4, -6, 1.3), (w["near"], 102.4, -10, 1.2)]):
-        tiles = []; xx = -120.0
-        while xx < t.finish + 500:
-            gy = sum(t.ground_at(min(max(xx + width * sc * k / 4, -80), t.finish + 480))[0] for k in range(-6, 11)) / 17
-            tiles.append(obj("ParallaxItem", (xx, gy + yoff), [sprite(spr, -100 + li, color=[1, 1, 1, 0.6] if li == 0 else None)], scale=sc))
-            xx += width * sc
-        par.append(obj("Parallax" + ("Far" if li == 0 else "Near"), (0, 0, 10 - li * 5), children=tiles))
+    for layer, strip, z, order, speed_x, off_y, color in [
+            ("ParallaxClouds", w["clouds"], 15, -102, 0.95, 1.8, None),
+            ("ParallaxFar", w["far"], 10, -101, 0.85, -3.8, None),
+            ("ParallaxNearBase", w["near"] + "Base", 6, -100, 0.7, -6.5 - 32 + 0.5, None),
+            ("ParallaxNear", w["near"], 5, -99, 0.7, -6.5, None)]:
+        pieces = [strip] if strip.endswith("Base") else [f"{strip}Layer{k}" for k in range(1, 5)]
+        widths = [sprite_width(pc) for pc in pieces]
+        off_x = -widths[0] / 2  # the pieces' pivot is their bottom-left corner
+        tiles, x = [], 0.0
+        for k in range(parallax_tiles(widths)):
+            wd = widths[k % len(widths)]
+            # A hair wider than their step, so that no pixel column is left between two tiles.
+            tiles.append(obj("ParallaxItem", (off_x + x + wd / 2 + VIEW_LEFT, off_y), [sprite(pieces[k % len(pieces)], order, color=color)],
+                             scale=TILE_OVERLAP))
+            x += wd
+        comp = {"type": "Parallaxer", "offsetPosition": [R(off_x), R(off_y)], "speed": [speed_x, 1.0], "loop": True,
+                "defaultSprite": pieces[0], "parallaxSprites": pieces, "UseExplicitSorting": True, "ExplicitSorting": order}
+        par.append(obj(layer, (0, 0, z), [comp], children=tiles))
     kids.append(obj("Parallax", (0, 0), children=par))
     root = {"name": name, "children": kids}
     with open(f"{ROOT}/templates/{name}.json", "w") as f:
@@ -266,6 +298,6 @@ def template(world, level):
     print(name, "finish", round(t.finish), "length", round(length), "y", round(min(ys)), round(max(ys)), "knots", len(t.knots),
           "coins", len(coins), "jumps", len(t.jumps), "plat", len(plats), "crates", len(t.crates), "debris", len(t.debris))
 
-worlds = sys.argv[1:] or ["Forest", "Desert", "Snow"]
+worlds = sys.argv[1:] or ["Forest", "Desert", "Snow", "Volcanic"]
 for wn in worlds:
     for lv in range(1, 5): template(wn, lv)

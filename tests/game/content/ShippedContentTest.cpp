@@ -23,6 +23,8 @@
 #include "game/catalogue/PartData.h"
 #include "game/catalogue/VehicleBodyData.h"
 #include "game/catalogue/WheelData.h"
+#include "game/results/CupData.h"
+#include "game/results/WorldData.h"
 #include "game/workshop/CharacterSplashData.h"
 #include "game/workshop/TeamMakeData.h"
 #include "game/workshop/TeamMenuData.h"
@@ -117,6 +119,15 @@ TEST_F(ShippedContentTest, EveryCatalogueItemHasItsPictures) {
     EXPECT_TRUE(Drawable(AssetDatabase::Get<Sprite>(b->Id() + "Body"))) << b->Id();
     EXPECT_TRUE(Drawable(AssetDatabase::Get<Sprite>(b->Id() + "BodyBlank"))) << b->Id();
   }
+}
+
+// The world screen, the unlock screen and the cup loading picture show these.
+TEST_F(ShippedContentTest, EveryWorldAndCupHasItsPicture) {
+  const auto worlds = AssetDatabase::GetAll<zk::WorldData>();
+  EXPECT_EQ(worlds.size(), 4u);
+  for (const zk::WorldData* w : worlds) EXPECT_TRUE(Drawable(w->WorldSelectImage)) << w->name();
+  for (const zk::CupData* c : AssetDatabase::GetAll<zk::CupData>())
+    EXPECT_TRUE(Drawable(c->CupSprite())) << c->name();
 }
 
 TEST_F(ShippedContentTest, EveryTeamsCharactersPoseAsTheScreensAsk) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,11 +20,15 @@
 #include "engine/core/Transform.h"
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/physics2d/ChainCollider2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/serial/AssetDatabase.h"
 #include "engine/serial/SceneFile.h"
 #include "engine/spline/SplineShape.h"
 #include "engine/spline/SplineShapeRenderer.h"
 #include "game/core/GameConfigData.h"
+#include "game/race/Parallaxer.h"
 #include "game/results/CupData.h"
 #include "game/results/NormalLevelData.h"
 #include "tests/support/EngineFixture.h"
@@ -110,7 +115,7 @@ std::vector<zk::NormalLevelData*> Levels() {
   return AssetDatabase::GetAll<zk::NormalLevelData>();
 }
 
-// Every track template shipped, also those no level names yet.
+// Every track template shipped.
 std::vector<std::string> Tracks() {
   std::vector<std::string> out;
   for (const auto& e : std::filesystem::directory_iterator(fs::path(ZK_ASSETS_DIR) / "templates")) {
@@ -128,8 +133,13 @@ TEST_F(TracksTest, EveryLevelsTrackBuildsWithoutErrors) {
     EXPECT_NE(AssetDatabase::GetTemplate(level->assetTemplate), nullptr)
         << level->name() << ": no template " << level->assetTemplate;
   }
-  ASSERT_GE(Tracks().size(), Levels().size());
-  for (const std::string& track : Tracks()) EXPECT_NE(Build(track), nullptr) << track;
+  // Every track shipped is raced: a template no level names is a level left out of the data.
+  std::set<std::string> named;
+  for (const auto* level : Levels()) named.insert(level->assetTemplate);
+  for (const std::string& track : Tracks()) {
+    EXPECT_TRUE(named.count(track)) << track << " is no level's track";
+    EXPECT_NE(Build(track), nullptr) << track;
+  }
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
@@ -242,6 +252,73 @@ TEST_F(TracksTest, TheFirstForestTrackCarriesTheTutorialTriggersInOrder) {
   const auto jumps = Named(track, "JumpTrigger");
   ASSERT_GE(jumps.size(), 2u);
   EXPECT_LT(last, jumps[1]->transform()->position().x);
+}
+
+// Behind every track: clouds, far hills and near hills on their base, each a looping layer that
+// lays its strip out under the race camera and stays behind everything the track draws.
+TEST_F(TracksTest, EveryTrackHasItsBackgroundLayersBehindTheTrack) {
+  GameObject* cam = GameObject::Create("Main Camera");
+  cam->SetTag("MainCamera");
+  cam->transform()->SetPosition({0, 3, -10});
+  cam->AddComponent<engine::Camera>()->orthographicSize = 16;
+  for (const std::string& name : Tracks()) {
+    SCOPED_TRACE(name);
+    GameObject* track = Build(name);
+    ASSERT_NE(track, nullptr);
+    engine::Transform* parallax = track->transform()->Find("Parallax");
+    ASSERT_NE(parallax, nullptr);
+    std::map<std::string, zk::Parallaxer*> layers;
+    int frontmost = -1000;
+    for (const char* layerName :
+         {"ParallaxClouds", "ParallaxFar", "ParallaxNearBase", "ParallaxNear"}) {
+      engine::Transform* layer = parallax->Find(layerName);
+      ASSERT_NE(layer, nullptr) << layerName;
+      auto* p = layer->gameObject()->GetComponent<zk::Parallaxer>();
+      ASSERT_NE(p, nullptr) << layerName;
+      layers[layerName] = p;
+      EXPECT_TRUE(p->CanParallax()) << layerName;
+      EXPECT_TRUE(p->loop) << layerName;
+      ASSERT_FALSE(p->parallaxSprites.empty()) << layerName;
+      for (const engine::Sprite* piece : p->parallaxSprites) {
+        ASSERT_NE(piece, nullptr) << layerName;
+        EXPECT_NE(piece->texture(), nullptr) << piece->name();
+      }
+      EXPECT_GT(p->speed.x, 0.0f);
+      EXPECT_LT(p->speed.x, 1.0f) << layerName << ": a layer that follows fully never moves";
+      EXPECT_FLOAT_EQ(p->speed.y, 1.0f) << layerName << ": a jump must not lift the hills";
+      // Back to front, every layer behind the props (the rearmost draw at -6).
+      ASSERT_TRUE(p->UseExplicitSorting);
+      EXPECT_GT(p->ExplicitSorting, frontmost) << layerName;
+      EXPECT_LT(p->ExplicitSorting, -6) << layerName;
+      frontmost = p->ExplicitSorting;
+      // The tiles show the layer's pieces and cover the view around the camera, from its left.
+      float left = 1e9f, right = -1e9f;
+      for (int i = 0; i < layer->childCount(); ++i) {
+        GameObject* tile = layer->GetChild(i)->gameObject();
+        if (tile->IsDestroyPending()) continue;
+        auto* r = tile->GetComponent<engine::SpriteRenderer>();
+        ASSERT_NE(r, nullptr);
+        const auto& pieces = p->parallaxSprites;
+        EXPECT_NE(std::find(pieces.begin(), pieces.end(), r->sprite()), pieces.end());
+        const float x = tile->transform()->position().x;
+        left = std::min(left, x);
+        right = std::max(right, x + 2 * r->sprite()->boundsExtents().x * layer->lossyScale().x);
+      }
+      EXPECT_LT(left, -40.0f) << layerName;
+      EXPECT_GT(right, 400.0f) << layerName;
+    }
+    // The base moves with the near hills and reaches up under them without a gap.
+    const zk::Parallaxer* near = layers["ParallaxNear"];
+    const zk::Parallaxer* base = layers["ParallaxNearBase"];
+    EXPECT_EQ(base->speed, near->speed);
+    const float baseHeight = 2 * base->parallaxSprites.front()->boundsExtents().y;
+    EXPECT_GE(base->offsetPosition.y + baseHeight, near->offsetPosition.y);
+    EXPECT_LT(base->offsetPosition.y + baseHeight, near->offsetPosition.y + 1.0f);
+    EXPECT_GT(baseHeight, 25.0f) << "deep enough for a car high in the air";
+    engine::Destroy(track);
+    engine::Application::Step();
+  }
+  EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 TEST_F(TracksTest, CupsAndUnlockOrdersNameRaceableLevels) {

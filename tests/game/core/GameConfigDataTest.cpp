@@ -4,11 +4,15 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "engine/core/Random.h"
 #include "engine/serial/AssetDatabase.h"
 #include "game/core/BuildInfo.h"
 #include "game/core/SettingsData.h"
+#include "game/results/NormalLevelData.h"
+#include "game/results/WorldData.h"
 #include "tests/game/core/ProgressFixture.h"
 #include "tests/support/EngineFixture.h"
 
@@ -153,6 +157,63 @@ TEST_F(GameDataTest, ConfigurationAndProgressAssetsLoadAndFitTogether) {
   EXPECT_FALSE(player->levelData.front()->IsLocked());
   EXPECT_TRUE(player->levelData.back()->IsLocked());
   EXPECT_FALSE(config->cupUnlockOrder.front()->IsLocked());
+}
+
+// Worlds are raced through in the order the player's progress lists them: the unlock order runs
+// through each world's levels in turn, so finishing a world's last level opens the next world.
+TEST_F(GameDataTest, EveryWorldsLevelsAreUnlockedInWorldOrder) {
+  using engine::AssetDatabase;
+  auto* config = AssetDatabase::Get<GameConfigData>("GameConfigData");
+  auto* player = AssetDatabase::Get<PlayerData>("PlayerData");
+  ASSERT_TRUE(config && player);
+  const std::vector<WorldData*> worlds = AssetDatabase::GetAll<WorldData>();
+  EXPECT_EQ(std::set<WorldData*>(player->wordData.begin(), player->wordData.end()),
+            std::set<WorldData*>(worlds.begin(), worlds.end()))
+      << "a world asset the player can never reach";
+  EXPECT_EQ(player->wordData.size(), worlds.size()) << "a world listed twice";
+
+  std::vector<const LevelData*> byWorld;
+  for (const WorldData* world : player->wordData) {
+    ASSERT_NE(world, nullptr);
+    EXPECT_NE(world->WorldSelectImage, nullptr) << world->name();
+    EXPECT_FALSE(world->AnalyticsName().empty()) << world->name();
+    for (const LevelData* level : world->LevelData) {
+      ASSERT_NE(level, nullptr) << world->name();
+      byWorld.push_back(level);
+    }
+  }
+  const std::vector<const LevelData*> order(config->singleRaceUnlockOrder.begin(),
+                                            config->singleRaceUnlockOrder.end());
+  EXPECT_EQ(order, byWorld);
+  const std::vector<const LevelData*> progress(player->levelData.begin(), player->levelData.end());
+  EXPECT_EQ(progress, byWorld);
+
+  for (const NormalLevelData* level : player->levelData) {
+    EXPECT_NE(level->OpponentSpeeds(), nullptr) << level->name();
+    EXPECT_FALSE(level->LevelName().empty()) << level->name();
+    EXPECT_FALSE(level->AnalyticsName().empty()) << level->name();
+    EXPECT_EQ(level->assetTemplate, "Level" + level->name()) << level->name();
+  }
+  // Finishing the last level of one world opens the next world: the world changes exactly at
+  // each world's first level.
+  for (std::size_t w = 1; w < player->wordData.size(); ++w) {
+    const WorldData* world = player->wordData[w];
+    ASSERT_FALSE(world->LevelData.empty());
+    const auto at = std::find(order.begin(), order.end(), world->LevelData.front());
+    ASSERT_NE(at, order.begin());
+    EXPECT_EQ((*(at - 1))->world, player->wordData[w - 1]) << world->name();
+  }
+  // The fourth world's levels are raced as volcanic levels by the race: their names say so.
+  const WorldData* volcanic = AssetDatabase::Get<WorldData>("Volcanic");
+  ASSERT_NE(volcanic, nullptr);
+  EXPECT_EQ(player->wordData.back(), volcanic);
+  ASSERT_EQ(volcanic->LevelData.size(), 4u);
+  for (const LevelData* level : volcanic->LevelData)
+    EXPECT_NE(level->AssetKey().find("Volcanic"), std::string::npos) << level->name();
+  for (const LevelData* level : order)
+    if (level->world != volcanic) {
+      EXPECT_EQ(level->AssetKey().find("Volcanic"), std::string::npos) << level->name();
+    }
 }
 
 }  // namespace

@@ -1,0 +1,233 @@
+#include "game/race/Parallaxer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/camera/CameraBrain.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/serial/FieldVisitor.h"
+#include "engine/serial/SceneFile.h"
+#include "engine/serial/Template.h"
+
+namespace zk {
+
+ENGINE_REGISTER_COMPONENT(Parallaxer);
+
+namespace {
+constexpr int kBaseOverlap = 20;  // spare tiles beyond one of each sprite
+constexpr float kMinLayerScale = 1.2f;
+}  // namespace
+
+void Parallaxer::Visit(engine::FieldVisitor& v) {
+  engine::Field(v, "offsetPosition", offsetPosition);
+  engine::Field(v, "speed", speed);
+  engine::Field(v, "loop", loop);
+  engine::Field(v, "currCamera", currCamera);
+  engine::Field(v, "parallaxItemTemplate", parallaxItemTemplate);
+  engine::Field(v, "defaultSprite", defaultSprite);
+  engine::Field(v, "parallaxSprites", parallaxSprites);
+  engine::Field(v, "UseExplicitSorting", UseExplicitSorting);
+  engine::Field(v, "ExplicitSorting", ExplicitSorting);
+  engine::Field(v, "parallaxItemName", parallaxItemName);
+  engine::Field(v, "oth", oth);
+}
+
+void Parallaxer::Awake() {
+  CollectTiles();
+  if (!HasSpritesToParallax()) {
+    for (engine::Transform* t : parallaxTransforms) engine::Destroy(t->gameObject());
+    parallaxTransforms.clear();
+    parallaxRenderers.clear();
+  }
+}
+
+void Parallaxer::OnEnable() {
+  Rebuild();
+}
+
+void Parallaxer::OnDisable() {
+  if (cameraBrain != nullptr)
+    cameraBrain->OnCameraActivated.Remove(this, &Parallaxer::ChangeCamera);
+}
+
+void Parallaxer::OnDestroy() {
+  OnDisable();
+}
+
+void Parallaxer::Start() {
+  Build();
+}
+
+void Parallaxer::Rebuild() {
+  CollectTiles();
+  Build();
+}
+
+void Parallaxer::ChangeCamera(engine::VirtualCamera*, engine::VirtualCamera*) {
+  if (!isSetup) Build();
+}
+
+void Parallaxer::CollectTiles() {
+  parallaxTransforms.clear();
+  parallaxRenderers.clear();
+  for (int i = 0; i < transform()->childCount(); ++i) {
+    engine::Transform* child = transform()->GetChild(i);
+    engine::GameObject* go = child->gameObject();
+    if (go->IsDestroyPending() || go->name().find(parallaxItemName) == std::string::npos) continue;
+    if (auto* r = go->GetComponent<engine::SpriteRenderer>()) {
+      parallaxTransforms.push_back(child);
+      parallaxRenderers.push_back(r);
+    }
+  }
+}
+
+void Parallaxer::Build() {
+  if (!HasSpritesToParallax() || !SetupCamera()) return;
+  ComputeOverlap();
+  MatchTileCount();
+  LayOut();
+  isSetup = true;
+}
+
+bool Parallaxer::SetupCamera() {
+  engine::Camera* cam = currCamera != nullptr ? currCamera : engine::Camera::main();
+  if (cam == nullptr) return false;
+  engine::CameraBrain* brain = cam->GetComponent<engine::CameraBrain>();
+  if (engine::CameraBrain* old = cameraBrain.get(); old != nullptr && old != brain)
+    old->OnCameraActivated.Remove(this, &Parallaxer::ChangeCamera);
+  cameraBrain = engine::Ref<engine::CameraBrain>(brain);
+  if (brain != nullptr) {
+    brain->OnCameraActivated.Add(this, &Parallaxer::ChangeCamera);
+    if (brain->ActiveVirtualCamera() == nullptr) return false;
+  }
+  targetTransform = engine::Ref<engine::Transform>(cam->transform());
+  screenHeight = 2.0f * oth;
+  prevCameraPos = targetTransform->position();
+  float aspect = engine::Screen::height() > 0
+                     ? static_cast<float>(engine::Screen::width()) / engine::Screen::height()
+                     : cam->aspect();
+  if (!(aspect > 0.0f)) aspect = 16.0f / 9.0f;
+  screenWidth = screenHeight * aspect;
+  cameraBoundLeft = -screenWidth / 2.0f;
+  return true;
+}
+
+float Parallaxer::WidthOf(const engine::Sprite* sprite) {
+  return sprite != nullptr ? 2.0f * sprite->boundsExtents().x : 0.0f;
+}
+
+engine::Sprite* Parallaxer::SpriteAt(std::size_t i) const {
+  engine::Sprite* s = parallaxSprites[i % parallaxSprites.size()];
+  return s != nullptr ? s : defaultSprite;
+}
+
+void Parallaxer::ComputeOverlap() {
+  overlapNeeded = kBaseOverlap;
+  parallaxWidths.clear();
+  float total = 0.0f;
+  for (std::size_t i = 0; i < parallaxSprites.size(); ++i) {
+    const float w = WidthOf(SpriteAt(i));
+    parallaxWidths.push_back(w);
+    total += w;
+    if (total < screenWidth) ++overlapNeeded;
+  }
+  parallaxSnapWidth = total;
+  // Sprites narrower than the view repeat until it is covered (a list of no width never does).
+  for (std::size_t i = 0; total > 0.0f && total < screenWidth; ++i) {
+    total += parallaxWidths[i % parallaxWidths.size()];
+    ++overlapNeeded;
+  }
+  parallaxTotalWidth = total;
+}
+
+void Parallaxer::MatchTileCount() {
+  const std::size_t needed = parallaxSprites.size() + static_cast<std::size_t>(overlapNeeded);
+  // Without a tile template, tiles made here copy the first authored one (tint, size) so the
+  // layer reads as one strip.
+  const engine::SpriteRenderer* model =
+      parallaxRenderers.empty() ? nullptr : parallaxRenderers.front();
+  while (parallaxTransforms.size() < needed) {
+    engine::GameObject* tile = parallaxItemTemplate != nullptr
+                                   ? engine::Instantiate(parallaxItemTemplate, transform())
+                                   : nullptr;
+    if (tile == nullptr) {
+      tile = engine::GameObject::Create(parallaxItemName, transform());
+      if (model != nullptr) tile->transform()->SetLocalScale(model->transform()->localScale());
+    }
+    auto* r = tile->GetComponent<engine::SpriteRenderer>();
+    if (r == nullptr) {
+      r = tile->AddComponent<engine::SpriteRenderer>();
+      if (model != nullptr) r->color = model->color;
+    }
+    parallaxTransforms.push_back(tile->transform());
+    parallaxRenderers.push_back(r);
+  }
+  while (parallaxTransforms.size() > needed) {
+    engine::Destroy(parallaxTransforms.back()->gameObject());
+    parallaxTransforms.pop_back();
+    parallaxRenderers.pop_back();
+  }
+}
+
+void Parallaxer::LayOut() {
+  const float scaleX = transform()->localScale().x;
+  const int sorting =
+      UseExplicitSorting ? ExplicitSorting : -static_cast<int>(transform()->localPosition().z);
+  float x = 0.0f;
+  for (std::size_t i = 0; i < parallaxTransforms.size(); ++i) {
+    engine::Sprite* s = SpriteAt(i);
+    const float w = WidthOf(s);
+    engine::Transform* t = parallaxTransforms[i];
+    t->SetLocalPosition({offsetPosition.x + (x + w / 2.0f) * scaleX + cameraBoundLeft,
+                         offsetPosition.y, t->localPosition().z});
+    parallaxRenderers[i]->SetSprite(s);
+    parallaxRenderers[i]->sortingOrder = sorting;
+    x += w;
+  }
+}
+
+void Parallaxer::ScaleAround(engine::Transform* target, glm::vec3 pivot, glm::vec3 newScale) {
+  const glm::vec3 old = target->localScale();
+  const float ratio = old.x != 0.0f ? newScale.x / old.x : 1.0f;
+  const glm::vec3 p = target->localPosition();
+  target->SetLocalPosition(pivot + (p - pivot) * ratio);
+  target->SetLocalScale(newScale);
+}
+
+void Parallaxer::LateUpdate() {
+  // A camera brain announces only later changes of camera, not its first one: keep trying.
+  if (!isSetup && HasSpritesToParallax()) Build();
+  engine::Transform* target = targetTransform.get();
+  if (!CanParallax() || target == nullptr) return;
+  const glm::vec3 cam = target->position();
+  const glm::vec3 delta = cam - prevCameraPos;
+  glm::vec3 p = transform()->localPosition();
+  p.x += delta.x * speed.x;
+  p.y += delta.y * speed.y;
+  transform()->SetLocalPosition(p);
+  prevCameraPos = cam;
+
+  const auto* camera = target->gameObject()->GetComponent<engine::Camera>();
+  const float size = camera != nullptr ? camera->orthographicSize : oth;
+  const float s = std::max(size / oth + 1.0f, kMinLayerScale);
+  glm::vec3 pivot{cam.x, cam.y, transform()->localPosition().z};
+  if (engine::Transform* parent = transform()->parent()) {
+    pivot = parent->InverseTransformPoint({cam.x, cam.y, 0.0f});
+    pivot.z = transform()->localPosition().z;
+  }
+  ScaleAround(transform(), pivot, {s, s, s});
+
+  if (loop && std::abs(cam.x - transform()->position().x) >=
+                  parallaxSnapWidth * transform()->localScale().x) {
+    glm::vec3 w = transform()->position();
+    w.x = cam.x;
+    transform()->SetPosition(w);
+  }
+}
+
+}  // namespace zk
