@@ -49,6 +49,16 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
       } else {
         demo = std::string("boot");
       }
+      if (*demo != "boot" && *demo != "race" && *demo != "cup")
+        return "--demo is boot, race or cup, not " + *demo;
+    } else if (a == "--difficulty") {
+      if (!value(difficulty) ||
+          (difficulty != "Easy" && difficulty != "Medium" && difficulty != "Hard"))
+        return "--difficulty is Easy, Medium or Hard";
+    } else if (a == "--level") {
+      if (!value(level) || level.empty()) return "--level needs a level name";
+    } else if (a == "--cup") {
+      if (!value(cup) || cup.empty()) return "--cup needs a cup name";
     } else {
       return "unknown flag " + a;
     }
@@ -59,7 +69,9 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
 std::string CommandLine::Usage() {
   return "usage: zoomkin2 [--headless] [--frames N] [--fixed-dt SECONDS] [--seed N]\n"
          "                [--data-dir DIR] [--assets DIR] [--demo [NAME]] [--scene NAME]\n         "
-         "       [--screenshot FILE]\n";
+         "       [--screenshot FILE]\n"
+         "  --demo race [--difficulty Easy|Medium|Hard] [--level NAME]  races with the autopilot\n"
+         "  --demo cup [--cup NAME]  races a whole cup; both print results, the same for a seed\n";
 }
 
 std::string CommandLine::DefaultDataDir() {

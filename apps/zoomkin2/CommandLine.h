@@ -18,6 +18,10 @@ struct CommandLine {
   std::optional<std::string> demo;
   std::string screenshot;
   std::string scene;  // first scene (default "0_Lume"); demos and engine showcases use it
+  // Race and cup demos: what to race (drawn from the seed when not given).
+  std::string difficulty;
+  std::string level;
+  std::string cup;
   bool help = false;
 
   // Returns an error message for bad flags.

@@ -11,6 +11,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "game/GameInfo.h"
+#include "game/demo/RaceDemoDirector.h"
 
 namespace {
 
@@ -23,6 +24,28 @@ int CountObjects() {
 }
 
 }  // namespace
+
+// Races with the autopilot until the demo has printed its last result.
+int RunRaceDemo(const zk::CommandLine& cl) {
+  zk::RaceDemoDirector::Settings s;
+  s.mode = *cl.demo == "cup" ? zk::RaceDemoDirector::Mode::Cup : zk::RaceDemoDirector::Mode::Race;
+  s.seed = cl.seed;
+  if (!cl.difficulty.empty())
+    s.difficulty = engine::EnumNames<zk::Difficulty>::Parse(cl.difficulty);
+  s.level = cl.level;
+  s.cup = cl.cup;
+  s.screenshot = cl.screenshot;
+  engine::GameObject* go = engine::GameObject::Create("RaceDemo");
+  auto* director = go->AddComponent<zk::RaceDemoDirector>();
+  director->output = [](const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+  };
+  director->Begin(s);
+  // A cup of four races at most takes some 25 000 frames; the cap only stops a hung run.
+  engine::Application::Run(cl.frames >= 0 ? cl.frames : 200000);
+  return director->Done() && director->Succeeded() ? 0 : 1;
+}
 
 int main(int argc, char** argv) {
   zk::CommandLine cl;
@@ -49,11 +72,25 @@ int main(int argc, char** argv) {
   options.generatedDir = ZK_GENERATED_DIR;
   options.dataDir = cl.dataDir.empty() ? zk::CommandLine::DefaultDataDir() : cl.dataDir;
 
+  const bool raceDemo = cl.demo && (*cl.demo == "race" || *cl.demo == "cup");
+  if (raceDemo) {
+    // The demo prints; it draws only the frames it saves as screenshots.
+    options.drawHeadless = false;
+    options.screenshotPath.clear();
+  }
+
   std::vector<std::string> loaded;
   engine::SceneManager::sceneLoaded.Add(
       &loaded, [&loaded](engine::Scene* s, engine::LoadSceneMode) { loaded.push_back(s->name()); });
 
   const bool dataOk = engine::Application::Init(options);
+  if (raceDemo) {
+    const int result = dataOk ? RunRaceDemo(cl) : 1;
+    engine::Application::Shutdown();
+    engine::SceneManager::sceneLoaded.Remove(&loaded);
+    if (!dataOk) std::fprintf(stderr, "zoomkin2: errors in the game data\n");
+    return result;
+  }
   engine::SceneManager::LoadScene(cl.scene.empty() ? "0_Lume" : cl.scene);
   const int frames = cl.frames >= 0 ? cl.frames : (cl.demo ? 300 : 600);
   engine::Application::Run(frames);

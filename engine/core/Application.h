@@ -22,6 +22,9 @@ struct ApplicationOptions {
   int windowWidth = 1280;
   int windowHeight = 720;
   std::string screenshotPath;  // written from the last rendered frame at shutdown
+  // Headless runs that only print (demos, benchmarks) switch this off: then only the frames
+  // asked for as screenshots are drawn, the rest of the loop runs as usual.
+  bool drawHeadless = true;
 };
 
 // The frame loop. Each frame: input, fixed steps (FixedUpdate, physics, contacts), Update,

@@ -152,6 +152,7 @@ void RenderSystem::RenderCameraNow(Camera& camera) {
 void RenderSystem::Render() {
   RenderDevice& d = *device_;
   if (!d.ok()) return;
+  if (d.headless() && !Application::options().drawHeadless && screenshotRequests_.empty()) return;
   const glm::ivec2 size = d.screenSize();
   Screen::Set(size.x, size.y);
   CollectRenderers();

@@ -72,6 +72,9 @@ void RaceController::Visit(engine::FieldVisitor& v) {
   engine::Field(v, "opponentPrototype", opponentPrototype);
   engine::Field(v, "raceTeamLookup", raceTeamLookup);
   engine::Field(v, "crosshairTemplate", crosshairTemplate);
+  engine::Field(v, "battlecam", battlecam);
+  engine::Field(v, "bananaTemplate", bananaTemplate);
+  engine::Field(v, "bananaSplatTemplate", bananaSplatTemplate);
 }
 
 void RaceController::Subscribe(bool on) {

@@ -68,16 +68,34 @@ class RaceController : public engine::Component {
   engine::GameObject* opponentPrototype = nullptr;
   RaceTeamDataLookup* raceTeamLookup = nullptr;
   engine::Template* crosshairTemplate = nullptr;
+  engine::VirtualCamera* battlecam = nullptr;
+  engine::Template* bananaTemplate = nullptr;
+  engine::Template* bananaSplatTemplate = nullptr;
 
   // Seconds between switching a racer's physics on and freezing it on the track.
   static constexpr float kSettleSeconds = 2.0f;
   static constexpr float kDropHeight = 10.0f;
   static constexpr float kVolcanicDrag = 0.15f;
   static constexpr float kVolcanicMaxSpeed = 100.0f;
+  // A banana throw: time scale while the skin flies, real seconds from the hit until full speed
+  // and until the splat goes, and the camera priority that puts the battle camera in front.
+  static constexpr float kSlowMotionScale = 0.1f;
+  static constexpr float kSlowMotionAfterHitSeconds = 1.2f;
+  static constexpr float kSplatSeconds = 3.0f;
+  static constexpr int kBattleCamPriority = 100;
 
   void InitCars();
   void OnRaceStart();
   void CleanUp();
+  // The banana button: throws one skin at the crosshair's target, in slow motion. Without a skin
+  // or a target there is nothing to throw.
+  void BananaSkin();
+  // A thrown skin reached opponent `id` (its controller's instance id, as handed to the skin).
+  void FlipEnemy(int id, engine::GameObject* banana);
+  // The skin in flight, or nullptr.
+  engine::GameObject* ThrownBanana() const { return thrownBanana.get(); }
+  // Opponents a thrown skin has reached this race.
+  int BananaHits() const { return bananaHits; }
   // Leader first: the larger body x comes first; a racer without a body compares equal.
   static bool SortPositions(BaseVehicleController* a, BaseVehicleController* b);
   // Orders the racers for this frame, as the race does every frame.
@@ -108,6 +126,10 @@ class RaceController : public engine::Component {
                                  const char* name, glm::vec3 position, bool player);
   engine::Routine SettleOpponent(engine::Ref<OpponentsController> racer, float delay);
   engine::Routine FreezePlayer(engine::Ref<VehicleControllerV2> racer);
+  engine::Routine ThrowBanana(engine::Ref<BaseVehicleController> target);
+  engine::Routine EndSlowMotion();
+  engine::Routine RemoveSplat(engine::Ref<engine::GameObject> splat);
+  void SetBattling(bool on);
 
   engine::Ref<engine::GameObject> level;
   std::shared_ptr<RacerList> raceOrder;
@@ -118,6 +140,9 @@ class RaceController : public engine::Component {
   std::vector<engine::Ref<BaseVehicleController>> carsWithXHair;
   std::vector<engine::Ref<engine::GameObject>> progressBodies;
   std::vector<std::unique_ptr<VehicleData>> ownedDesigns;
+  engine::Ref<engine::GameObject> thrownBanana;
+  int battleCamRestPriority = 0;
+  int bananaHits = 0;
 };
 
 }  // namespace zk

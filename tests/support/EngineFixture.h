@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,8 @@ class EngineTest : public ::testing::Test {
     options.headless = true;
     options.frameTime = frameTime;
     options.fixedDeltaTime = 0.02f;
-    options.seed = 1;
+    options.seed = seed;
+    options.drawHeadless = drawHeadless;
     options.assetsDir = assetsDir;
     options.dataDir = dataDir;
     options.generatedDir = generatedDir;
@@ -36,6 +38,8 @@ class EngineTest : public ::testing::Test {
   }
 
   float frameTime = 0.02f;
+  std::uint32_t seed = 1;
+  bool drawHeadless = true;  // off: frames are drawn only for screenshots
   std::string assetsDir;     // empty: no data, no scene files
   std::string dataDir;       // the private files folder; empty: none
   std::string generatedDir;  // art and sound made at build time; empty: none

@@ -21,48 +21,15 @@
 #include "game/results/NormalLevelData.h"
 #include "game/results/RaceInfoData.h"
 #include "game/vehicle/VehicleData.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/game/race/RaceSceneFixture.h"
 
 namespace {
 
-// The race scene as the app loads it, with the hand-off record a level screen would leave. The
-// camera is switched off: drawing the whole track in software is all the time such a run takes.
-class RaceSceneTest : public testing_support::EngineTest {
- protected:
-  void SetUp() override {
-    assetsDir = ZK_ASSETS_DIR;
-    generatedDir = ZK_GENERATED_DIR;
-    EngineTest::SetUp();
-    ASSERT_TRUE(initialised);
-    raceInfo = engine::AssetDatabase::Get<zk::RaceInfoData>("RaceInfoData");
-    auto* tld = engine::AssetDatabase::Get<zk::TransitoryLevelData>("TransitoryLevelData");
-    ASSERT_NE(raceInfo, nullptr);
-    ASSERT_NE(tld, nullptr);
-    zk::VehicleDNA dna;
-    dna.teamId = "Foxes";
-    dna.bodyId = "Buggy";
-    dna.wheelFrontId = "RoundWheel";
-    dna.wheelBackId = "ChunkyWheel";
-    dna.helmetId = "StarHelmet";
-    player = std::make_unique<zk::VehicleData>();
-    player->SetDNA(dna);
-    player->Build(engine::AssetDatabase::Get<zk::MakeData>("MakeData"));
-    tld->SetSelectedGameMode(zk::GameMode::SingleRace);
-    tld->SetSelectedLevel(engine::AssetDatabase::Get<zk::NormalLevelData>("Desert1"));
-    tld->SetSelectedVehicle(player.get());
-  }
-  static void Seconds(float s) {
-    for (int i = 0; i < static_cast<int>(s / 0.02f + 0.5f); ++i) engine::Application::Step();
-  }
-
-  zk::RaceInfoData* raceInfo = nullptr;
-  std::unique_ptr<zk::VehicleData> player;
-};
+using testing_support::RaceSceneTest;
 
 TEST_F(RaceSceneTest, ARaceRunsFromTheLightsToThePlayerCrossingTheLine) {
   engine::SceneManager::LoadScene("7_Race");
   Seconds(0.06f);
-  if (auto* cam = engine::FindObjectOfType<engine::Camera>()) cam->SetEnabled(false);
   auto* race = engine::FindObjectOfType<zk::RaceController>();
   ASSERT_NE(race, nullptr);
   ASSERT_NE(race->Level(), nullptr);
