@@ -21,8 +21,8 @@
 #include "game/catalogue/MakeData.h"
 #include "game/core/GameConfigData.h"
 #include "game/core/TransitoryLevelData.h"
-#include "game/core/VehicleDNA.h"
 #include "game/demo/RaceAutopilot.h"
+#include "game/demo/RaceDemoDirector.h"
 #include "game/race/RaceController.h"
 #include "game/race/VehicleControllerV2.h"
 #include "game/results/CupData.h"
@@ -62,14 +62,8 @@ bool StartRace(Race& race) {
   race.info = engine::AssetDatabase::Get<zk::RaceInfoData>("RaceInfoData");
   if (tld == nullptr || config == nullptr || race.info == nullptr || config->cups.empty())
     return false;
-  zk::VehicleDNA dna;
-  dna.teamId = "Foxes";
-  dna.bodyId = "Buggy";
-  dna.wheelFrontId = "RoundWheel";
-  dna.wheelBackId = "ChunkyWheel";
-  dna.helmetId = "StarHelmet";
   race.player = std::make_unique<zk::VehicleData>();
-  race.player->SetDNA(dna);
+  race.player->SetDNA(zk::RaceDemoDirector::DemoDesign(0));
   race.player->Build(engine::AssetDatabase::Get<zk::MakeData>("MakeData"));
   config->driversHardDifficulty = kOpponents;
   std::vector<zk::Team*> teams;

@@ -55,8 +55,13 @@ const char* DifficultyName(Difficulty d) {
   return "?";
 }
 
-// The player's car: one of a few workshop designs, chosen by the seed.
-VehicleDNA DemoDesign(std::uint32_t seed) {
+std::string TeamName(const Team* team) {
+  return team != nullptr ? team->Id() : std::string("(no team)");
+}
+
+}  // namespace
+
+VehicleDNA RaceDemoDirector::DemoDesign(std::uint32_t seed) {
   static const VehicleDNA kDesigns[] = {
       {.teamId = "Foxes",
        .bodyId = "Buggy",
@@ -76,12 +81,6 @@ VehicleDNA DemoDesign(std::uint32_t seed) {
   };
   return kDesigns[seed % std::size(kDesigns)];
 }
-
-std::string TeamName(const Team* team) {
-  return team != nullptr ? team->Id() : std::string("(no team)");
-}
-
-}  // namespace
 
 RaceDemoDirector::RaceDemoDirector() = default;
 RaceDemoDirector::~RaceDemoDirector() = default;

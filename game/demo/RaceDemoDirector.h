@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "engine/serial/TypeRegistry.h"
+#include "game/core/VehicleDNA.h"
 #include "game/results/Difficulty.h"
 #include "game/results/RaceResult.h"
 
@@ -52,6 +53,9 @@ class RaceDemoDirector : public engine::Component {
   const std::vector<std::string>& Report() const { return report; }
 
   static std::string FormatTime(float seconds);
+  // The player's car of a demo: one of a few workshop designs, chosen by the seed (seed 0: the
+  // fox team's buggy).
+  static VehicleDNA DemoDesign(std::uint32_t seed);
 
  private:
   engine::Routine RunAll();

@@ -10,7 +10,7 @@
 #include "engine/serial/AssetDatabase.h"
 #include "game/catalogue/MakeData.h"
 #include "game/core/TransitoryLevelData.h"
-#include "game/core/VehicleDNA.h"
+#include "game/demo/RaceDemoDirector.h"
 #include "game/race/RaceController.h"
 #include "game/results/NormalLevelData.h"
 #include "game/results/RaceInfoData.h"
@@ -33,14 +33,8 @@ class RaceSceneTest : public EngineTest {
     tld = engine::AssetDatabase::Get<zk::TransitoryLevelData>("TransitoryLevelData");
     ASSERT_NE(raceInfo, nullptr);
     ASSERT_NE(tld, nullptr);
-    zk::VehicleDNA dna;
-    dna.teamId = "Foxes";
-    dna.bodyId = "Buggy";
-    dna.wheelFrontId = "RoundWheel";
-    dna.wheelBackId = "ChunkyWheel";
-    dna.helmetId = "StarHelmet";
     player = std::make_unique<zk::VehicleData>();
-    player->SetDNA(dna);
+    player->SetDNA(zk::RaceDemoDirector::DemoDesign(0));
     player->Build(engine::AssetDatabase::Get<zk::MakeData>("MakeData"));
     tld->SetSelectedGameMode(zk::GameMode::SingleRace);
     tld->SetSelectedLevel(engine::AssetDatabase::Get<zk::NormalLevelData>("Desert1"));
