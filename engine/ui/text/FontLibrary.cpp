@@ -17,6 +17,13 @@ struct Library {
   std::unordered_map<std::string, std::string> families;
   std::map<std::pair<std::string, int>, TTF_Font*> fonts;
   bool ttfReady = false;
+  // Open for the life of the process, closed at its exit so leak checkers see a clean end.
+  ~Library() {
+    for (auto& [key, font] : fonts)
+      if (font != nullptr) TTF_CloseFont(font);
+    if (ttfReady) TTF_Quit();
+    FcFini();
+  }
 };
 Library& L() {
   static Library l;
