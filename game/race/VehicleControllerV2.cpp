@@ -20,44 +20,27 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics2d/Collider2D.h"
-#include "engine/physics2d/Physics2D.h"
 #include "engine/physics2d/Rigidbody2D.h"
 #include "engine/serial/FieldVisitor.h"
 #include "engine/tween/Tweens.h"
 #include "game/audio/SoundManager.h"
+#include "game/race/DrivingModel.h"
 #include "game/race/FlipCoinCollect.h"
 #include "game/race/FlipCounter.h"
 #include "game/race/TeamAnimation.h"
 #include "game/results/RaceInfoData.h"
 #include "game/vehicle/Vehicle.h"
-#include "game/vehicle/Wheel.h"
 
 namespace zk {
 
 ENGINE_REGISTER_COMPONENT(VehicleControllerV2);
 
+using namespace driving;
+
 namespace {
-
-constexpr glm::vec2 kUp{0.0f, 1.0f};
-constexpr glm::vec2 kDown{0.0f, -1.0f};
-constexpr glm::vec2 kLeft{-1.0f, 0.0f};
-constexpr glm::vec2 kRight{1.0f, 0.0f};
-constexpr float kAirborneHeight = 4.0f;
-constexpr float kFlipSpinHeight = 20.0f;
-constexpr float kGoodLanding = 45.0f;
-
-float MoveToward(float from, float to, float fraction) {
-  return from + (to - from) * std::clamp(fraction, 0.0f, 1.0f);
-}
 
 void Play(const engine::AudioClip* clip, float volume) {
   if (clip != nullptr) SoundManager::PlaySound(clip->name(), false, volume);
-}
-
-// The far-side wheel copies only follow their wheels; they never join the simulation.
-bool IsFakeWheel(const engine::Rigidbody2D* rb) {
-  const Wheel* w = rb->gameObject()->GetComponent<Wheel>();
-  return w != nullptr && w->isFakeWheel;
 }
 
 }  // namespace
@@ -223,32 +206,7 @@ bool VehicleControllerV2::HasLanded() const {
 }
 
 float VehicleControllerV2::CalcShortestRot(float from, float to) {
-  if (from < 0) from += 360.0f;
-  if (to < 0) to += 360.0f;
-  if (from == to || (from == 0 && to == 360.0f) || (from == 360.0f && to == 0)) return 0;
-  auto wrap = [](float a) {
-    a = std::fmod(a, 360.0f);
-    return a < 0 ? a + 360.0f : a;
-  };
-  const float ccw = wrap(to - from);
-  const float cw = wrap(from - to);
-  return ccw <= cw ? ccw : -cw;
-}
-
-VehicleControllerV2::Probe VehicleControllerV2::ProbeGround(glm::vec2 point) {
-  const int ground = engine::Layers::NameToLayer("Ground");
-  const int platform = engine::Layers::NameToLayer("Platform");
-  thread_local std::vector<engine::RaycastHit2D> hits;
-  const int n = engine::Physics2D::RaycastAll(point, kDown, engine::Mathf::Infinity,
-                                              engine::Physics2D::DefaultRaycastLayers, hits);
-  for (int i = 0; i < n; ++i) {
-    const engine::RaycastHit2D& h = hits[static_cast<std::size_t>(i)];
-    const int layer = h.collider->gameObject()->layer();
-    if ((layer == ground && ground >= 0) || (layer == platform && platform >= 0))
-      return {h.point, h.distance};
-  }
-  // Nothing below counts as ground, so a vehicle over a hole never takes the air forces.
-  return {};
+  return ShortestRotation(from, to);
 }
 
 void VehicleControllerV2::FixedUpdate() {
@@ -266,18 +224,15 @@ void VehicleControllerV2::FixedUpdate() {
 
   const bool wasGrounded = isGrounded;
   const glm::vec2 pos = rb.position();
-  const Probe rear = ProbeGround(pos + kLeft);
-  const Probe front = ProbeGround(pos + kRight);
-  trackingPos1 = rear.point;
-  trackingPos2 = front.point;
-  distFromGround = std::min(rear.distance, front.distance);
-  const glm::vec2 groundVector = trackingPos2 - trackingPos1;
-  const float groundLength = glm::length(groundVector);
-  const glm::vec2 groundDir = groundLength > 1e-5f ? groundVector / groundLength : glm::vec2(0);
+  const GroundReading ground = ReadGround(pos);
+  trackingPos1 = ground.rear.point;
+  trackingPos2 = ground.front.point;
+  distFromGround = ground.distance;
+  const glm::vec2 groundDir = ground.direction;
 
   glm::vec2 velocity = rb.velocity();
   float speed = glm::length(velocity);
-  const bool inAir = rear.distance > kAirborneHeight && front.distance > kAirborneHeight;
+  const bool inAir = ground.inAir;
   if (inAir) {
     if (engineSound != nullptr) engineSound->SetPitch(MoveToward(engineSound->pitch(), 4.5f, step));
     isGrounded = false;
@@ -328,33 +283,8 @@ void VehicleControllerV2::FixedUpdate() {
 
   if (!isGrounded && IsFlipping) CountFlips();
 
-  // The controller object is never turned about x or y, so the ground's own slope remains.
-  const glm::vec3 fwd = transform()->forward();
-  glm::vec2 fwd2{fwd.x, fwd.y};
-  if (glm::length(fwd2) <= 1e-5f)
-    fwd2 = glm::vec2(0);
-  else
-    fwd2 = glm::normalize(fwd2);
-  const glm::vec2 g = groundDir - fwd2;
-  const float groundAngle = glm::degrees(std::atan2(g.y, g.x));
-  shortestRotationToGround = CalcShortestRot(std::fmod(rb.rotation(), 360.0f), groundAngle);
-  if (!correctingSelf) {
-    if (!IsFlipping)
-      rb.AddTorque(shortestRotationToGround * 300.0f);
-    else if (!isGrounded && distFromGround > kFlipSpinHeight)
-      rb.AddTorque(20000.0f);
-  } else if (isGrounded) {
-    rb.AddForce(kUp * 500.0f, engine::ForceMode2D::Impulse);
-  } else {
-    rb.AddTorque(shortestRotationToGround * 10.0f, engine::ForceMode2D::Impulse);
-    if (std::abs(shortestRotationToGround) < 40.0f)
-      rb.AddForce(kDown * 2000.0f, engine::ForceMode2D::Impulse);
-    if (std::abs(shortestRotationToGround) < 30.0f) {
-      throttleMultiplier = 0;
-      correctingSelf = false;
-      rb.SetVelocity(glm::vec2(0));
-    }
-  }
+  AlignToGround(rb, *transform(), groundDir, isGrounded, IsFlipping, distFromGround,
+                shortestRotationToGround, correctingSelf, throttleMultiplier);
 
   if (!wasGrounded && isGrounded) Land();
 }

@@ -98,12 +98,6 @@ class VehicleControllerV2 : public BaseVehicleController {
   float BaseFixedDeltaTime() const { return fixedDeltaTime; }
 
  private:
-  // The first "Ground" or "Platform" hit straight below `point`, or an empty hit.
-  struct Probe {
-    glm::vec2 point{0.0f};
-    float distance = 0;
-  };
-  static Probe ProbeGround(glm::vec2 point);
   void CountFlips();
   void Land();
   engine::Routine BoostRoutine(int flips);

@@ -1,0 +1,100 @@
+#include "game/race/DrivingModel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/Transform.h"
+#include "engine/physics2d/Collider2D.h"
+#include "engine/physics2d/Physics2D.h"
+#include "engine/physics2d/Rigidbody2D.h"
+#include "game/vehicle/Wheel.h"
+
+namespace zk::driving {
+
+float MoveToward(float from, float to, float fraction) {
+  return from + (to - from) * std::clamp(fraction, 0.0f, 1.0f);
+}
+
+float ShortestRotation(float from, float to) {
+  if (from < 0) from += 360.0f;
+  if (to < 0) to += 360.0f;
+  if (from == to || (from == 0 && to == 360.0f) || (from == 360.0f && to == 0)) return 0;
+  auto wrap = [](float a) {
+    a = std::fmod(a, 360.0f);
+    return a < 0 ? a + 360.0f : a;
+  };
+  const float ccw = wrap(to - from);
+  const float cw = wrap(from - to);
+  return ccw <= cw ? ccw : -cw;
+}
+
+GroundProbe ProbeGround(glm::vec2 point) {
+  const int ground = engine::Layers::NameToLayer("Ground");
+  const int platform = engine::Layers::NameToLayer("Platform");
+  thread_local std::vector<engine::RaycastHit2D> hits;
+  const int n = engine::Physics2D::RaycastAll(point, kDown, engine::Mathf::Infinity,
+                                              engine::Physics2D::DefaultRaycastLayers, hits);
+  for (int i = 0; i < n; ++i) {
+    const engine::RaycastHit2D& h = hits[static_cast<std::size_t>(i)];
+    const int layer = h.collider->gameObject()->layer();
+    if ((layer == ground && ground >= 0) || (layer == platform && platform >= 0))
+      return {h.point, h.distance};
+  }
+  // Nothing below counts as ground, so a vehicle over a hole never takes the air forces.
+  return {};
+}
+
+GroundReading ReadGround(glm::vec2 bodyPosition) {
+  GroundReading g;
+  g.rear = ProbeGround(bodyPosition + kLeft);
+  g.front = ProbeGround(bodyPosition + kRight);
+  g.distance = std::min(g.rear.distance, g.front.distance);
+  const glm::vec2 v = g.front.point - g.rear.point;
+  const float length = glm::length(v);
+  g.direction = length > 1e-5f ? v / length : glm::vec2(0);
+  g.inAir = g.rear.distance > kAirborneHeight && g.front.distance > kAirborneHeight;
+  return g;
+}
+
+void AlignToGround(engine::Rigidbody2D& rb, const engine::Transform& holder, glm::vec2 groundDir,
+                   bool isGrounded, bool isFlipping, float distFromGround,
+                   float& shortestRotationToGround, bool& correctingSelf,
+                   float& throttleMultiplier) {
+  const glm::vec3 fwd = holder.forward();
+  glm::vec2 fwd2{fwd.x, fwd.y};
+  fwd2 = glm::length(fwd2) <= 1e-5f ? glm::vec2(0) : glm::normalize(fwd2);
+  const glm::vec2 g = groundDir - fwd2;
+  const float groundAngle = glm::degrees(std::atan2(g.y, g.x));
+  shortestRotationToGround = ShortestRotation(std::fmod(rb.rotation(), 360.0f), groundAngle);
+  if (!correctingSelf) {
+    if (!isFlipping)
+      rb.AddTorque(shortestRotationToGround * 300.0f);
+    else if (!isGrounded && distFromGround > kFlipSpinHeight)
+      rb.AddTorque(20000.0f);
+  } else if (isGrounded) {
+    rb.AddForce(kUp * 500.0f, engine::ForceMode2D::Impulse);
+  } else {
+    rb.AddTorque(shortestRotationToGround * 10.0f, engine::ForceMode2D::Impulse);
+    if (std::abs(shortestRotationToGround) < 40.0f)
+      rb.AddForce(kDown * 2000.0f, engine::ForceMode2D::Impulse);
+    if (std::abs(shortestRotationToGround) < 30.0f) {
+      throttleMultiplier = 0;
+      correctingSelf = false;
+      rb.SetVelocity(glm::vec2(0));
+    }
+  }
+}
+
+bool IsFakeWheel(const engine::Rigidbody2D* rb) {
+  const Wheel* w = rb->gameObject()->GetComponent<Wheel>();
+  return w != nullptr && w->isFakeWheel;
+}
+
+}  // namespace zk::driving
