@@ -187,7 +187,11 @@ void Inventory::Load(const InventoryDNA* dna) {
     };
   };
   OwnedBodies = Resolve(dna->ownedBodies, lookup(&MakeData::GetBodyById));
-  OwnedStickers = Resolve(dna->ownedStickers, lookup(&MakeData::GetStickerById));
+  // Bought paint-type brushes are saved under "ownedStickers" too: an id there is looked up among
+  // the stickers, then the paints, so every bought brush comes back.
+  OwnedStickers = Resolve(dna->ownedStickers, [make](const std::string& id) -> BuyableItem* {
+    return make ? make->GetBrushById(id) : nullptr;
+  });
   OwnedHelmets = Resolve(dna->ownedHelmets, lookup(&MakeData::GetHelmetById));
   OwnedParts = Resolve(dna->ownedParts, lookup(&MakeData::GetPartById));
   OwnedWheels = Resolve(dna->ownedWheels, lookup(&MakeData::GetWheelById));

@@ -46,6 +46,11 @@ BrushData* MakeData::GetPaintById(std::string_view id) const {
 BrushData* MakeData::GetStickerById(std::string_view id) const {
   return FindByIdOrFirst(stickerBrushes, id, ItemId);
 }
+BrushData* MakeData::GetBrushById(std::string_view id) const {
+  if (BrushData* sticker = FindById(stickerBrushes, id, ItemId)) return sticker;
+  if (BrushData* paint = FindById(paintBrushes, id, ItemId)) return paint;
+  return GetStickerById(id);
+}
 Team* MakeData::GetTeamById(std::string_view id) const {
   return FindByIdOrFirst(teams, id, [](const Team& t) { return &t.Id(); });
 }

@@ -41,6 +41,9 @@ class MakeData : public engine::DataAsset {
   HelmetData* GetHelmetById(std::string_view id) const;
   BrushData* GetPaintById(std::string_view id) const;
   BrushData* GetStickerById(std::string_view id) const;
+  // A sticker with this id, else a paint with it, else the first sticker: the lookup for the
+  // saved list of owned brushes, which holds both kinds.
+  BrushData* GetBrushById(std::string_view id) const;
   Team* GetTeamById(std::string_view id) const;
   TeamMenuData* GetTeamMenuDataById(std::string_view id) const;
   TeamMakeData* GetTeamMakeDataById(std::string_view id) const;

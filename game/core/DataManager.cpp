@@ -1,8 +1,10 @@
 #include "game/core/DataManager.h"
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/Log.h"
 #include "engine/serial/AssetDatabase.h"
 #include "engine/serial/FieldVisitor.h"
 #include "game/core/PlayerData.h"
@@ -18,7 +20,24 @@ void DataManager::Visit(engine::FieldVisitor& v) {
 }
 
 void DataManager::OnAwake() {
+  // The quit notice reaches every service, started or not: what was bought since the last
+  // written moment is saved when the window closes.
+  engine::Application::quitting.Remove(this, &DataManager::SaveOnQuit);
+  engine::Application::quitting.Add(this, &DataManager::SaveOnQuit);
   Load();
+}
+
+void DataManager::OnDestroy() {
+  engine::Application::quitting.Remove(this, &DataManager::SaveOnQuit);
+}
+
+void DataManager::SaveOnQuit() {
+  Save();
+}
+
+void DataManager::OnApplicationPause(bool paused) {
+  // A phone may end an app in the background without telling it.
+  if (paused) Save();
 }
 
 std::filesystem::path DataManager::Folder() {
@@ -45,6 +64,7 @@ void DataManager::Load() {
   SaveLoadResult result;
   if (!folder.empty()) result = store_.LoadSave(folder);
   lastLoad_ = result.report;
+  LogLoad();
   PlayerData* progress = Progress();
   if (progress == nullptr) return;
   if (result.record) {
@@ -62,6 +82,39 @@ void DataManager::Save() {
   if (folder.empty() || progress == nullptr || !progress->IsInitialised()) return;
   const GameSave4 record = progress->Save(saveVersion, SelectedVehiclePosition(*progress));
   lastSaveOk_ = store_.WriteSave(folder, record);
+  if (lastSaveOk_) {
+    saveFailureLogged_ = false;
+  } else if (!saveFailureLogged_) {
+    saveFailureLogged_ = true;
+    engine::Log::Warning("save: could not write " + store_.FilePath(folder).string() +
+                         "; the previous file is kept");
+  }
+}
+
+void DataManager::LogLoad() const {
+  const SaveReport& r = lastLoad_;
+  std::string line = std::string("save: ") + SaveOutcomeName(r.outcome);
+  if (r.saveVersion >= 0 && r.outcome != SaveOutcome::NoFile)
+    line += " (saveVersion " + std::to_string(r.saveVersion) + ")";
+  if (r.keptCopy) line += "; the file was kept as " + r.keptCopy->string();
+  if (r.problems.empty() && !r.keptCopy) {
+    engine::Log::Info(line);
+    return;
+  }
+  // A few problems say what was wrong; the kept file holds the rest.
+  constexpr std::size_t kShown = 5;
+  constexpr std::size_t kLineLength = 200;  // a hostile member name may be megabytes long
+  for (std::size_t i = 0; i < r.problems.size() && i < kShown; ++i) {
+    std::string problem = r.problems[i].ToString();
+    if (problem.size() > kLineLength) {
+      problem.resize(kLineLength);
+      problem.append("...");
+    }
+    line += "\n  " + problem;
+  }
+  if (r.problems.size() > kShown)
+    line += "\n  and " + std::to_string(r.problems.size() - kShown) + " more";
+  engine::Log::Warning(line);
 }
 
 int DataManager::SelectedVehiclePosition(const PlayerData& progress) const {

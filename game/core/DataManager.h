@@ -33,7 +33,10 @@ class DataManager : public SingletonMB<DataManager> {
 
   // Runs once, from OnAwake; later calls do nothing.
   void Load();
-  // Writes the current progress; a failed write is swallowed and leaves the previous file.
+  // Writes the current progress: the one call for every moment the file is written (the
+  // garage opening, race results, the consent, language and welcome panels). Also runs when the
+  // app quits (the window closed, `engine::Application::Quit`) and when it goes to the
+  // background. A failed write is swallowed (logged once) and leaves the previous file.
   void Save();
   // Deletes the file, resets the progress and saves the reset state.
   void ClearData();
@@ -54,15 +57,20 @@ class DataManager : public SingletonMB<DataManager> {
 
  protected:
   void OnAwake() override;
+  void OnApplicationPause(bool paused) override;
+  void OnDestroy() override;
 
  private:
   PlayerData* Progress();
   int SelectedVehiclePosition(const PlayerData& progress) const;
+  void SaveOnQuit();
+  void LogLoad() const;
 
   SaveStore store_;
   SaveReport lastLoad_;
   bool loaded_ = false;
   bool lastSaveOk_ = false;
+  bool saveFailureLogged_ = false;
 };
 
 }  // namespace zk

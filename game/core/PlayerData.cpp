@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <unordered_map>
 
 #include "engine/render/Sprite.h"
 #include "engine/serial/FieldVisitor.h"
@@ -236,21 +237,23 @@ void PlayerData::Load(const GameSave4& data, TransitoryLevelData* transitoryData
 
   unplacedVehicles.clear();
   loadedSelectedVehiclePosition = data.selectedVehiclePosition;
-  std::vector<bool> placed(vehicleData.size(), false);
-  for (const VehicleDNA& saved : data.vehicles.value_or(std::vector<VehicleDNA>{})) {
-    const int pos = saved.saveSlotPosition;
+  const std::vector<VehicleDNA> saved = data.vehicles.value_or(std::vector<VehicleDNA>{});
+  // Of several records for one position only the last counts: it is the one the player sees.
+  // Keeping an earlier one would bring it back into the slot once the player deletes the vehicle
+  // there (the store keeps a copy of such a file).
+  std::unordered_map<int, std::size_t> lastAt;
+  for (std::size_t k = 0; k < saved.size(); ++k) lastAt[saved[k].saveSlotPosition] = k;
+  for (std::size_t k = 0; k < saved.size(); ++k) {
+    const int pos = saved[k].saveSlotPosition;
+    if (lastAt[pos] != k) continue;
     VehicleData* slot = pos >= 0 && pos < static_cast<int>(vehicleData.size())
                             ? vehicleData[static_cast<std::size_t>(pos)]
                             : nullptr;
     if (slot == nullptr) {
-      unplacedVehicles.push_back(saved);
+      unplacedVehicles.push_back(saved[k]);
       continue;
     }
-    // A later record for the same slot takes it; the earlier one is kept aside, not dropped.
-    if (placed[static_cast<std::size_t>(pos)] && slot->DNA())
-      unplacedVehicles.push_back(*slot->DNA());
-    placed[static_cast<std::size_t>(pos)] = true;
-    slot->SetDNA(saved);
+    slot->SetDNA(saved[k]);
     slot->SetIsBuilt(false);
     if (data.selectedVehiclePosition == pos && handOff) handOff->SetSelectedVehicle(slot);
   }
@@ -265,8 +268,8 @@ GameSave4 PlayerData::Save(int saveVersion, int selectedVehiclePosition) const {
   out.selectedVehiclePosition = selectedVehiclePosition;
   out.coinCount = numCoins;
   out.lastLaunchTimestamp = lastLaunchTimestamp;
-  // Vehicles without a slot first: should one share a position with a slot's vehicle, the
-  // slot's (written later) takes the slot again on the next load.
+  // Vehicles without a slot (a position beyond the slot list) first; their positions never
+  // name a slot, so none of them can take one.
   std::vector<VehicleDNA> vehicles = unplacedVehicles;
   for (std::size_t i = 0; i < vehicleData.size(); ++i) {
     VehicleData* v = vehicleData[i];

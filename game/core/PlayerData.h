@@ -109,8 +109,8 @@ class PlayerData : public engine::DataAsset {
   // The record a save would write now.
   GameSave4 Record() const;
 
-  // Saved vehicles that have no slot to go to (a position outside the slot list, or a slot that
-  // a later record of the same file took): kept as loaded and written back on every save.
+  // Saved vehicles whose position is outside the slot list: kept as loaded and written back on
+  // every save. Of several records for one position only the last is loaded.
   const std::vector<VehicleDNA>& UnplacedVehicles() const { return unplacedVehicles; }
 
  private:

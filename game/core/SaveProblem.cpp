@@ -10,6 +10,8 @@ const char* SaveProblem::KindName(Kind kind) {
       return "wrong type";
     case Kind::Missing:
       return "missing";
+    case Kind::Duplicate:
+      return "duplicate";
   }
   return "?";
 }

@@ -12,6 +12,7 @@ struct SaveProblem {
                 // text)
     WrongType,  // a value of the wrong JSON type, or a number outside its member's range
     Missing,    // a member that loading needs is absent or null
+    Duplicate,  // a record that a later one for the same place replaces (two vehicles for a slot)
   };
 
   Kind kind = Kind::NotJson;

@@ -1,6 +1,8 @@
 #include "game/core/SaveStore.h"
 
 #include <chrono>
+#include <string>
+#include <unordered_map>
 
 #include "game/core/FileIO.h"
 #include "game/core/SaveJson.h"
@@ -56,6 +58,7 @@ SaveLoadResult SaveStore::ReadSave(std::string_view bytes) const {
     record = std::move(*converted);
   }
   Repair(record);
+  DropSupersededVehicles(record, report.problems);
   if (report.problems.empty())
     report.outcome =
         content.saveVersion == saveVersion ? SaveOutcome::Loaded : SaveOutcome::Migrated;
@@ -188,6 +191,27 @@ GameSave4 SaveStore::ConvertSave3toSave4(GameSave3 old) {
   s.seasonalEvents = SeasonalEvents{};
   s.stats = std::move(old.stats);
   return s;
+}
+
+void SaveStore::DropSupersededVehicles(GameSave4& record, std::vector<SaveProblem>& problems) {
+  if (!record.vehicles) return;
+  std::vector<VehicleDNA>& vehicles = *record.vehicles;
+  std::unordered_map<int, std::size_t> lastAt;
+  for (std::size_t k = 0; k < vehicles.size(); ++k) lastAt[vehicles[k].saveSlotPosition] = k;
+  if (lastAt.size() == vehicles.size()) return;
+  std::vector<VehicleDNA> kept;
+  kept.reserve(lastAt.size());
+  for (std::size_t k = 0; k < vehicles.size(); ++k) {
+    const int pos = vehicles[k].saveSlotPosition;
+    if (lastAt[pos] == k) {
+      kept.push_back(std::move(vehicles[k]));
+    } else {
+      problems.push_back(
+          SaveProblem{SaveProblem::Kind::Duplicate, "/vehicles/" + std::to_string(k),
+                      "a later vehicle for slot " + std::to_string(pos) + " replaces this one"});
+    }
+  }
+  vehicles = std::move(kept);
 }
 
 void SaveStore::Repair(GameSave4& g) {

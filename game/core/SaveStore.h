@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "game/core/GameSave1.h"
 #include "game/core/GameSave2.h"
@@ -79,6 +80,10 @@ class SaveStore {
   // the inventory lists empty, seasonalEvents and stats new, a missing inventory with ownedSlots
   // 0. A complete record is left unchanged.
   static void Repair(GameSave4& record);
+  // Of several vehicles for one slot position only the last is loaded (the one the player sees):
+  // the earlier ones are removed and reported, so the file is kept aside and a deleted vehicle
+  // can't come back from them.
+  static void DropSupersededVehicles(GameSave4& record, std::vector<SaveProblem>& problems);
 
  private:
   Clock now_;

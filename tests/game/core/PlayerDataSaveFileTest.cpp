@@ -1,6 +1,11 @@
 // The player's progress with the game's own data, through the save store and "gameSave.json".
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+
+#include "game/catalogue/BrushData.h"
+
 #include "engine/core/Application.h"
 #include "engine/serial/AssetDatabase.h"
 #include "game/catalogue/Inventory.h"
@@ -27,6 +32,17 @@ class PlayerDataSaveFileTest : public testing_support::EngineTest {
     engine::Application::Init(options);
   }
   std::filesystem::path SaveFile() const { return dir / "gameSave.json"; }
+
+  // The game closes and starts again on the same private folder: the engine is shut down (the
+  // quit notice reaches the services), then started and the save service woken as at boot.
+  DataManager* Restart() {
+    const engine::ApplicationOptions options = engine::Application::options();
+    engine::Application::Shutdown();
+    engine::Application::Init(options);
+    return DataManager::Instance();
+  }
+  PlayerData* Player() const { return engine::AssetDatabase::Get<PlayerData>("PlayerData"); }
+  MakeData* Make() const { return engine::AssetDatabase::Get<MakeData>("MakeData"); }
 
   test::ScratchDir dir;
 };
@@ -155,6 +171,98 @@ TEST_F(PlayerDataSaveFileTest, ResetLeavesTheDefaultStartAndAFreshFile) {
   EXPECT_EQ(*record->inventory->ownedBodies, std::vector<std::string>{"Buggy"});
   EXPECT_TRUE(record->unlocks->unlockedSingleRaceLevels->empty());
   EXPECT_EQ(record->selectedLanguage, "fr");
+}
+
+// The game's paints that cost coins: buying one must survive a restart, coins and all.
+TEST_F(PlayerDataSaveFileTest, ABoughtPaintIsStillOwnedAfterARestart) {
+  DataManager* dm = DataManager::Instance();
+  BrushData* paint = nullptr;
+  for (BrushData* b : Make()->PaintBushes())
+    if (b && b->cost > 0 && !Player()->Inventory->CheckForItem(b)) paint = b;
+  ASSERT_NE(paint, nullptr) << "the game sells paints for coins";
+  const std::string id = paint->Id();
+  const int cost = paint->cost;
+  Player()->SetNumCoins(cost + 7);
+  ASSERT_TRUE(Player()->Inventory->BuyItem(paint));
+  dm->Save();
+  ASSERT_TRUE(dm->LastSaveSucceeded());
+
+  dm = Restart();
+  EXPECT_TRUE(dm->LastLoadReport().LoadsAsItIs()) << SaveOutcomeName(dm->LastLoadReport().outcome);
+  EXPECT_TRUE(Player()->Inventory->CheckForItem(id));
+  EXPECT_EQ(Player()->NumCoins(), 7);
+  // Owned once, and the first sticker is not given away in its place.
+  const auto owned = Inventory::IdsFromList(Player()->Inventory->OwnedStickers);
+  EXPECT_EQ(std::count(owned.begin(), owned.end(), id), 1);
+  EXPECT_EQ(*Player()->Record().inventory->ownedStickers, owned) << "and saved again as loaded";
+}
+
+// What was bought since the last written moment reaches the file when the game quits (the
+// window closed) or goes to the background.
+TEST_F(PlayerDataSaveFileTest, QuittingOrGoingToTheBackgroundSavesWhatWasBought) {
+  for (const bool background : {false, true}) {
+    SCOPED_TRACE(background ? "background" : "quit");
+    engine::ApplicationOptions options = engine::Application::options();
+    options.dataDir = (dir / (background ? "background" : "quit")).string();
+    engine::Application::Init(options);
+    DataManager* dm = DataManager::Instance();
+    Frames(1);
+    BrushData* paint = nullptr;
+    for (BrushData* b : Make()->PaintBushes())
+      if (b && b->cost > 0) paint = b;
+    ASSERT_NE(paint, nullptr);
+    const std::string id = paint->Id();
+    Player()->SetNumCoins(paint->cost);
+    ASSERT_TRUE(Player()->Inventory->BuyItem(paint));
+    if (background) {
+      engine::Application::SetPaused(true);
+      EXPECT_TRUE(dm->LastSaveSucceeded()) << "written on the way to the background";
+      engine::Application::SetPaused(false);
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(options.dataDir + "/gameSave.json"));
+    }
+    dm = Restart();
+    EXPECT_TRUE(Player()->Inventory->CheckForItem(id));
+    EXPECT_EQ(Player()->NumCoins(), 0);
+  }
+}
+
+// Two records for one slot (an older build wrote them): the player sees the later one. Once it
+// is deleted and the garage saves, no vehicle comes back in that slot, while a vehicle the player
+// can see in another slot stays; the file as it was is kept aside.
+TEST_F(PlayerDataSaveFileTest, ADeletedVehicleStaysDeletedAfterARestart) {
+  const std::string vehicle = R"({"saveSlotPosition": %d, "teamId": "%s", "bodyId": "Truck",
+      "wheelFrontId": "ChunkyWheel", "wheelBackId": "RoundWheel", "parts": [],
+      "helmetId": "StarHelmet"})";
+  auto record = [&](int slot, const char* team) {
+    char buf[512];
+    std::snprintf(buf, sizeof buf, vehicle.c_str(), slot, team);
+    return std::string(buf);
+  };
+  std::string save = kSave;
+  const std::string vehicles = "\"vehicles\": [";
+  save.insert(save.find(vehicles) + vehicles.size(),
+              record(1, "Owls") + "," + record(0, "Bears") + ",");
+  test::WriteBytes(SaveFile(), save);
+
+  DataManager* dm = DataManager::Instance();
+  EXPECT_EQ(dm->LastLoadReport().outcome, SaveOutcome::Repaired);
+  ASSERT_TRUE(dm->LastLoadReport().keptCopy);
+  EXPECT_EQ(test::ReadBytes(*dm->LastLoadReport().keptCopy), save);
+  VehicleData* slot1 = Player()->vehicleData.at(1);
+  ASSERT_TRUE(slot1->DNA());
+  EXPECT_EQ(slot1->DNA()->teamId, "Bears") << "the later record is the one shown";
+
+  slot1->ClearAll();  // the garage's delete, then its save
+  dm->Save();
+  ASSERT_TRUE(dm->LastSaveSucceeded());
+
+  dm = Restart();
+  EXPECT_TRUE(dm->LastLoadReport().LoadsAsItIs());
+  EXPECT_FALSE(Player()->vehicleData.at(1)->IsValid()) << "the deleted vehicle came back";
+  ASSERT_TRUE(Player()->vehicleData.at(0)->DNA());
+  EXPECT_EQ(Player()->vehicleData.at(0)->DNA()->teamId, "Bears");
+  EXPECT_EQ(Player()->UnplacedVehicles().size(), 1u) << "the one beyond the slots is kept";
 }
 
 }  // namespace

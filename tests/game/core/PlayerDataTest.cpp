@@ -336,17 +336,19 @@ TEST_F(PlayerDataTest, AVehicleWithoutASlotIsKeptAndWrittenBack) {
   EXPECT_EQ((*out.vehicles)[0].teamId, "Frogs");
   EXPECT_EQ((*out.vehicles)[0].saveSlotPosition, 7);
 
-  // Two records for one slot: the later takes it, the earlier is kept aside.
+  // Two records for one slot: the later takes it, the earlier is not loaded at all, so deleting
+  // the vehicle shown there leaves the slot empty after the next save and load.
   GameSave4 twice = SavedRecord();
   (*twice.vehicles)[1].saveSlotPosition = 0;
   p.Load(twice);
   EXPECT_EQ(w.slots[0]->DNA()->teamId, "Frogs");
-  ASSERT_EQ(p.UnplacedVehicles().size(), 1u);
-  EXPECT_EQ(p.UnplacedVehicles()[0].teamId, "Bears");
-  // Written back so that the next load gives the same slot the same vehicle.
+  EXPECT_TRUE(p.UnplacedVehicles().empty());
   p.Load(p.Save(4, 0));
   EXPECT_EQ(w.slots[0]->DNA()->teamId, "Frogs");
-  EXPECT_EQ(p.UnplacedVehicles()[0].teamId, "Bears");
+  w.slots[0]->ClearAll();
+  p.Load(p.Save(4, 0));
+  EXPECT_EQ(w.slots[0]->DNA(), nullptr);
+  p.Load(SavedRecord());
 
   p.ClearAll();  // the player's reset drops them too
   EXPECT_TRUE(p.Save(4, 0).vehicles->empty());
