@@ -24,6 +24,7 @@ void WheelJoint2D::Visit(FieldVisitor& v) {
   Field(v, "suspension", suspension_);
   Field(v, "useMotor", useMotor_);
   Field(v, "motor", motor_);
+  Field(v, "travelLimit", travelLimit_);
   if (v.IsReading()) MarkDirty();
 }
 
@@ -54,6 +55,10 @@ void WheelJoint2D::MarkDirty() {
 
 void WheelJoint2D::SetConnectedBody(Rigidbody2D* body) {
   connectedBody_ = body;
+  MarkDirty();
+}
+void WheelJoint2D::SetTravelLimit(float value) {
+  travelLimit_ = std::fmax(0.0f, value);
   MarkDirty();
 }
 void WheelJoint2D::SetAnchor(const glm::vec2& value) {
@@ -136,6 +141,11 @@ void WheelJoint2D::Rebuild() {
   if (suspension_.frequency > 0.0f) {
     b2LinearStiffness(def.stiffness, def.damping, suspension_.frequency,
                       std::fmax(0.0f, suspension_.dampingRatio), chassis, wheel);
+    if (travelLimit_ > 0.0f) {
+      def.enableLimit = true;
+      def.lowerTranslation = -travelLimit_;
+      def.upperTranslation = travelLimit_;
+    }
   } else {
     // No spring: a rigid axle.
     def.enableLimit = true;

@@ -45,6 +45,9 @@ class WheelJoint2D : public Component {
   void SetUseMotor(bool value);
   JointMotor2D motor() const { return motor_; }
   void SetMotor(const JointMotor2D& value);
+  // How far the sprung axle may move either way along its axis, world units; 0: no limit.
+  float travelLimit() const { return travelLimit_; }
+  void SetTravelLimit(float value);
 
   Rigidbody2D* attachedRigidbody() const;
   bool isConnected() const { return joint_ != nullptr; }
@@ -68,6 +71,7 @@ class WheelJoint2D : public Component {
   JointSuspension2D suspension_;
   bool useMotor_ = false;
   JointMotor2D motor_;
+  float travelLimit_ = 0.0f;
   bool live_ = false;
   b2WheelJoint* joint_ = nullptr;
   PhysicsWorld2D* world_ = nullptr;

@@ -63,6 +63,12 @@ GroundReading ReadGround(glm::vec2 bodyPosition) {
   return g;
 }
 
+float TorqueScale(const engine::Rigidbody2D& rb) {
+  const glm::vec3 s = rb.transform()->lossyScale();
+  const float size = std::max(std::abs(s.x), std::abs(s.y));
+  return size > 0.0f ? size * size : 1.0f;
+}
+
 void AlignToGround(engine::Rigidbody2D& rb, const engine::Transform& holder, glm::vec2 groundDir,
                    bool isGrounded, bool isFlipping, float distFromGround,
                    float& shortestRotationToGround, bool& correctingSelf,
@@ -73,15 +79,16 @@ void AlignToGround(engine::Rigidbody2D& rb, const engine::Transform& holder, glm
   const glm::vec2 g = groundDir - fwd2;
   const float groundAngle = glm::degrees(std::atan2(g.y, g.x));
   shortestRotationToGround = ShortestRotation(std::fmod(rb.rotation(), 360.0f), groundAngle);
+  const float turn = TorqueScale(rb);
   if (!correctingSelf) {
     if (!isFlipping)
-      rb.AddTorque(shortestRotationToGround * 300.0f);
+      rb.AddTorque(shortestRotationToGround * 300.0f * turn);
     else if (!isGrounded && distFromGround > kFlipSpinHeight)
-      rb.AddTorque(20000.0f);
+      rb.AddTorque(20000.0f * turn);
   } else if (isGrounded) {
     rb.AddForce(kUp * 500.0f, engine::ForceMode2D::Impulse);
   } else {
-    rb.AddTorque(shortestRotationToGround * 10.0f, engine::ForceMode2D::Impulse);
+    rb.AddTorque(shortestRotationToGround * 10.0f * turn, engine::ForceMode2D::Impulse);
     if (std::abs(shortestRotationToGround) < 40.0f)
       rb.AddForce(kDown * 2000.0f, engine::ForceMode2D::Impulse);
     if (std::abs(shortestRotationToGround) < 30.0f) {
@@ -89,6 +96,20 @@ void AlignToGround(engine::Rigidbody2D& rb, const engine::Transform& holder, glm
       correctingSelf = false;
       rb.SetVelocity(glm::vec2(0));
     }
+  }
+}
+
+void TurnCar(engine::Rigidbody2D& body, const std::vector<zk::Wheel*>& wheels, float degrees) {
+  const glm::vec2 pivot = body.position();
+  const float r = glm::radians(degrees);
+  const float c = std::cos(r), s = std::sin(r);
+  body.SetRotation(body.rotation() + degrees);
+  for (zk::Wheel* w : wheels) {
+    if (w == nullptr || w->isFakeWheel || w->rb == nullptr) continue;
+    const glm::vec2 d = w->rb->position() - pivot;
+    w->rb->SetPosition(pivot + glm::vec2(c * d.x - s * d.y, s * d.x + c * d.y));
+    w->rb->SetRotation(w->rb->rotation() + degrees);
+    w->rb->SetVelocity(body.velocity());
   }
 }
 

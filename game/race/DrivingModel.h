@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <glm/vec2.hpp>
 
 namespace engine {
@@ -9,6 +11,10 @@ class Transform;
 
 // The arcade driving model that the player's car and the opponents share: ground probes, the
 // slope alignment with the held spin, and the self-righting after a bad landing.
+namespace zk {
+class Wheel;
+}
+
 namespace zk::driving {
 
 inline constexpr glm::vec2 kUp{0.0f, 1.0f};
@@ -42,6 +48,11 @@ struct GroundReading {
 };
 GroundReading ReadGround(glm::vec2 bodyPosition);
 
+// The torques are tuned for a car at full size. Its mass stays whatever its size, but its
+// inertia goes with the square of the size, so a smaller car (the race builds them at half size)
+// gets its torques scaled the same way and turns as tuned.
+float TorqueScale(const engine::Rigidbody2D& rb);
+
 // The rotation part of a driving step: on the ground or in the air the body turns toward the
 // slope, unless a flip is held (then it spins when high enough); while righting itself it is
 // lifted off the ground and turned back until within 30 degrees of the slope. `holder` is the
@@ -51,6 +62,10 @@ void AlignToGround(engine::Rigidbody2D& rb, const engine::Transform& holder, glm
                    bool isGrounded, bool isFlipping, float distFromGround,
                    float& shortestRotationToGround, bool& correctingSelf,
                    float& throttleMultiplier);
+
+// Turns the car's body by `degrees` about its position and carries its wheels round with it,
+// so that a sudden turn (a banana crash) leaves them on their axles.
+void TurnCar(engine::Rigidbody2D& body, const std::vector<zk::Wheel*>& wheels, float degrees);
 
 // The far-side wheel copies only follow their wheels; they never join the simulation.
 bool IsFakeWheel(const engine::Rigidbody2D* rb);

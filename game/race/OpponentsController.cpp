@@ -142,8 +142,11 @@ void OpponentsController::AddToBananaPool(engine::GameObject* banana) {
 void OpponentsController::crash() {
   isGrounded = false;
   if (vehicleRB != nullptr) {
-    vehicleRB->SetRotation(vehicleRB->rotation() + 180.0f);
     vehicleRB->SetVelocity({0.0f, vehicleRB->velocity().y});
+    if (vehicle != nullptr)
+      driving::TurnCar(*vehicleRB, vehicle->wheels, 180.0f);
+    else
+      vehicleRB->SetRotation(vehicleRB->rotation() + 180.0f);
   }
   for (auto& b : bananaSkins)
     if (b) engine::Destroy(b.get());

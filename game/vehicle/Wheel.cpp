@@ -1,5 +1,8 @@
 #include "game/vehicle/Wheel.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/anim/SkeletonAnimation.h"
@@ -21,6 +24,7 @@ void Wheel::Visit(engine::FieldVisitor& v) {
   engine::Field(v, "polygonCollider", polygonCollider);
   engine::Field(v, "rb", rb);
   engine::Field(v, "wheelJoint", wheelJoint);
+  engine::Field(v, "suspensionTravel", suspensionTravel);
 }
 
 void Wheel::Awake() {
@@ -54,6 +58,19 @@ void Wheel::SetupPhysics(engine::Rigidbody2D* vehicleBody) {
   wheelJoint->SetAutoConfigureConnectedAnchor(false);
   wheelJoint->SetConnectedBody(vehicleBody);
   wheelJoint->SetConnectedAnchor({local.x, local.y});
+  // The car's mass stays whatever its size, so a spring tuned at full size sags and swings as
+  // far in world units on a half-size car, twice as far relative to it, and the wheels read as
+  // loose. A smaller car gets a stiffer spring (frequency over size) and a travel limit scaled
+  // with it, so its wheels stay on their axles through flips, landings and crashes.
+  const glm::vec3 s = body->lossyScale();
+  const float size = std::max(std::abs(s.x), std::abs(s.y));
+  engine::JointSuspension2D spring = wheelJoint->suspension();
+  if (templateFrequency_ < 0.0f) templateFrequency_ = spring.frequency;
+  if (size > 0.0f && templateFrequency_ > 0.0f) {
+    spring.frequency = templateFrequency_ / size;
+    wheelJoint->SetSuspension(spring);
+    wheelJoint->SetTravelLimit(suspensionTravel * size);
+  }
 }
 
 void Wheel::SetPhysics(bool isEnabled) {

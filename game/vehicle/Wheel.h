@@ -33,6 +33,8 @@ class Wheel : public engine::Component {
   engine::Rigidbody2D* rb = nullptr;
   engine::WheelJoint2D* wheelJoint = nullptr;
   bool isFakeWheel = false;
+  // Full-size units: how far the wheel may travel along its spring either way.
+  float suspensionTravel = 0.3f;
   glm::vec3 initialPos{0.0f};
   engine::Rigidbody2D* vehicleRB = nullptr;
 
@@ -52,6 +54,7 @@ class Wheel : public engine::Component {
   void ApplyPhysics(bool isEnabled);
 
   glm::vec3 restLocalPosition_{0.0f};
+  float templateFrequency_ = -1.0f;  // the spring as tuned for a full-size car
   bool physicsEnabled_ = false;
 };
 
