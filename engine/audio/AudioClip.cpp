@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/audio/AudioSystem.h"
@@ -61,6 +63,12 @@ bool AudioClip::Load() {
       Log::Error(p + ": cannot read sound: " + Mix_GetError());
       return false;
     }
+    // The mixer keeps the sum of the playing sounds' peaks under full scale.
+    const auto* samples = reinterpret_cast<const Sint16*>(chunk_->abuf);
+    int largest = 0;
+    for (Uint32 i = 0; i < chunk_->alen / sizeof(Sint16); ++i)
+      largest = std::max(largest, std::abs(static_cast<int>(samples[i])));
+    peak_ = static_cast<float>(largest) / 32768.0f;
     const int frameBytes = audio->deviceChannels() * audio->bytesPerSample();
     length_ = frameBytes > 0 && audio->frequency() > 0
                   ? static_cast<float>(chunk_->alen) / static_cast<float>(frameBytes) /

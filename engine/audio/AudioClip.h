@@ -31,6 +31,8 @@ class AudioClip : public DataAsset {
   bool loaded() const { return chunk_ != nullptr; }
   bool failed() const { return failed_; }
   Mix_Chunk* chunk();
+  // The largest |sample| as a fraction of full scale (1 until the sound is decoded).
+  float peak() const { return peak_; }
   const std::string& path() const { return path_; }
 
   std::string file;
@@ -40,6 +42,7 @@ class AudioClip : public DataAsset {
   Mix_Chunk* chunk_ = nullptr;
   std::string path_;
   float length_ = -1;
+  float peak_ = 1;
   bool failed_ = false;
 };
 

@@ -1,9 +1,13 @@
 #include "engine/audio/AudioSource.h"
 
+#include <SDL_mixer.h>
+
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/Mixer.h"
 #include "engine/core/Time.h"
 #include "engine/serial/FieldVisitor.h"
 
@@ -20,6 +24,8 @@ void AudioSource::Visit(FieldVisitor& v) {
   Field(v, "loop", loop);
   Field(v, "playOnAwake", playOnAwake);
   Field(v, "mute", mute);
+  Field(v, "duckable", duckable);
+  Field(v, "ducksOthers", ducksOthers);
   Field(v, "volume", volume_);
   Field(v, "pitch", pitch_);
 }
@@ -36,7 +42,8 @@ void AudioSource::Play() {
   if (!clip || clip->length() <= 0.0f) return;
   playing_ = true;
   if (auto* audio = AudioSystem::Instance())
-    channel_ = audio->Play(clip->chunk(), loop, mute ? 0.0f : volume_, this);
+    if (Mix_Chunk* chunk = clip->chunk())
+      channel_ = audio->Play(chunk, clip->peak(), loop, mute ? 0.0f : volume_, Flags(), this);
 }
 
 void AudioSource::Stop() {
@@ -72,6 +79,16 @@ void AudioSource::SetVolume(float v) {
 void AudioSource::SetMute(bool m) {
   mute = m;
   ApplyVolume();
+}
+
+unsigned AudioSource::Flags() const {
+  return (duckable ? Mixer::kDuckable : 0u) | (ducksOthers ? Mixer::kDucksOthers : 0u);
+}
+
+void AudioSource::SetDucking(bool isDuckable, bool ducks) {
+  duckable = isDuckable;
+  ducksOthers = ducks;
+  if (auto* audio = AudioSystem::Instance()) audio->SetFlags(channel_, this, Flags());
 }
 
 void AudioSource::ApplyVolume() {

@@ -9,7 +9,8 @@ class AudioClip;
 
 // Plays one clip. Its clock runs on real (unscaled) frame time, as sound does while the game is
 // paused, so `time()` and `isPlaying()` are the same in every run; a clip that does not loop
-// stops when its length has passed. Pitch is kept but not applied to the sound.
+// stops when its length has passed. Pitch is kept but not applied to the sound. Stopping fades
+// the sound out over a few milliseconds, so it never clicks.
 class AudioSource : public Component {
  public:
   ENGINE_TYPE_NAME(AudioSource)
@@ -20,6 +21,9 @@ class AudioSource : public Component {
   bool loop = false;
   bool playOnAwake = false;
   bool mute = false;
+  // Music dips under a sound that ducks others (a jingle) while it plays.
+  bool duckable = false;
+  bool ducksOthers = false;
 
   void Play();
   void Stop();
@@ -34,6 +38,7 @@ class AudioSource : public Component {
   float pitch() const { return pitch_; }
   void SetPitch(float p) { pitch_ = p; }
   void SetMute(bool m);
+  void SetDucking(bool isDuckable, bool ducks);
   // The mixer channel in use, or -1.
   int channel() const { return channel_; }
 
@@ -44,6 +49,7 @@ class AudioSource : public Component {
 
  private:
   void ApplyVolume();
+  unsigned Flags() const;
   void Halt();
   float volume_ = 1;
   float pitch_ = 1;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/audio/Mixer.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 
@@ -15,7 +16,16 @@ namespace engine {
 namespace {
 AudioSystem* instance = nullptr;
 constexpr int kFirstChannels = 32;
-constexpr int kMaxChannels = 256;
+constexpr int kMaxChannels = Mixer::kMaxVoices;
+
+// One mixer for the life of the device; SDL_mixer calls it for every buffer it sends.
+Mixer* deviceMixer = nullptr;
+
+void SDLCALL MixCallback(void* mixer, Uint8* stream, int len) {
+  const int ch = static_cast<Mixer*>(mixer)->channels();
+  static_cast<Mixer*>(mixer)->Mix(reinterpret_cast<std::int16_t*>(stream),
+                                  len / static_cast<int>(sizeof(std::int16_t)) / ch);
+}
 
 [[maybe_unused]] const bool registered = Application::RegisterSystem(
     [](const ApplicationOptions& o) { return std::make_unique<AudioSystem>(o); });
@@ -66,12 +76,24 @@ AudioSystem::AudioSystem(const ApplicationOptions& options) {
   Uint16 format = 0;
   Mix_QuerySpec(&frequency_, &format, &channels_);
   bytes_ = SDL_AUDIO_BITSIZE(format) / 8;
-  Mix_HaltChannel(-1);
-  owners_.assign(static_cast<std::size_t>(Mix_AllocateChannels(kFirstChannels)), nullptr);
+  if (format != AUDIO_S16SYS || channels_ < 1) {
+    Log::Warning("audio: the device took an unexpected format; sound is off");
+    open_ = false;
+    return;
+  }
+  if (deviceMixer == nullptr || deviceMixer->channels() != channels_) {
+    Mix_HookMusic(nullptr, nullptr);
+    delete deviceMixer;
+    deviceMixer = new Mixer(channels_);
+    Mix_HookMusic(MixCallback, deviceMixer);
+  }
+  mixer_ = deviceMixer;
+  mixer_->StopAll();
+  owners_.assign(static_cast<std::size_t>(kFirstChannels), nullptr);
 }
 
 AudioSystem::~AudioSystem() {
-  if (open_) Mix_HaltChannel(-1);
+  if (open_ && mixer_) mixer_->StopAll();
   if (instance == this) instance = nullptr;
 }
 
@@ -84,45 +106,45 @@ bool AudioSystem::Owns(int channel, const AudioSource* owner) const {
          owners_[static_cast<std::size_t>(channel)] == owner;
 }
 
-int AudioSystem::Play(Mix_Chunk* chunk, bool loop, float volume, AudioSource* owner) {
-  if (!open_ || !chunk) return -1;
+int AudioSystem::Play(Mix_Chunk* chunk, float peak, bool loop, float volume, unsigned flags,
+                      AudioSource* owner) {
+  if (!open_ || !chunk || !mixer_) return -1;
   // Channels whose sound ended on its own are free again.
   for (int i = 0; i < channelCount(); ++i)
-    if (owners_[static_cast<std::size_t>(i)] && !Mix_Playing(i) && !Mix_Paused(i))
+    if (owners_[static_cast<std::size_t>(i)] && !mixer_->IsActive(i))
       owners_[static_cast<std::size_t>(i)] = nullptr;
-  int channel = -1;
-  for (int i = 0; i < channelCount(); ++i)
-    if (!owners_[static_cast<std::size_t>(i)] && !Mix_Playing(i)) {
-      channel = i;
-      break;
-    }
-  if (channel < 0 && channelCount() < kMaxChannels) {
-    channel = channelCount();
-    const int grown = std::min(kMaxChannels, channelCount() * 2);
-    owners_.resize(static_cast<std::size_t>(Mix_AllocateChannels(grown)), nullptr);
-    if (channel >= channelCount()) channel = -1;
-  }
+  const std::size_t frameBytes = static_cast<std::size_t>(channels_) * sizeof(std::int16_t);
+  Mixer::Sound sound{reinterpret_cast<const std::int16_t*>(chunk->abuf), chunk->alen / frameBytes,
+                     peak};
+  const int channel = mixer_->Play(sound, loop, volume, flags);
   if (channel < 0) return -1;
-  Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * 128)));
-  if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) return -1;
+  if (channel >= channelCount()) {
+    const int grown = std::min(kMaxChannels, std::max(channel + 1, channelCount() * 2));
+    owners_.resize(static_cast<std::size_t>(grown), nullptr);
+  }
   owners_[static_cast<std::size_t>(channel)] = owner;
   return channel;
 }
 
 void AudioSystem::Halt(int channel, const AudioSource* owner) {
   if (!Owns(channel, owner)) return;
-  Mix_HaltChannel(channel);
+  mixer_->Stop(channel);
   owners_[static_cast<std::size_t>(channel)] = nullptr;
 }
 
 void AudioSystem::SetVolume(int channel, const AudioSource* owner, float volume) {
   if (!Owns(channel, owner)) return;
-  Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * 128)));
+  mixer_->SetVolume(channel, volume);
 }
 
 void AudioSystem::Pause(int channel, const AudioSource* owner, bool paused) {
   if (!Owns(channel, owner)) return;
-  paused ? Mix_Pause(channel) : Mix_Resume(channel);
+  mixer_->SetPaused(channel, paused);
+}
+
+void AudioSystem::SetFlags(int channel, const AudioSource* owner, unsigned flags) {
+  if (!Owns(channel, owner)) return;
+  mixer_->SetFlags(channel, flags);
 }
 
 }  // namespace engine

@@ -9,11 +9,14 @@ struct Mix_Chunk;
 namespace engine {
 
 class AudioSource;
+class Mixer;
 struct ApplicationOptions;
 
-// The audio device and its mixer channels. Headless runs use SDL's dummy driver, so sound is
-// mixed and thrown away at the same pace everywhere. Channels grow as effects overlap. The
-// device stays open for the life of the process; each engine start halts what played.
+// The audio device and its mixer. SDL_mixer opens the device and decodes the clips into its
+// format; our Mixer (engine/audio/Mixer.h) sums them, without clicks or clipping, on the
+// device's thread. Headless runs use SDL's dummy driver, so sound is mixed and thrown away at
+// the same pace everywhere. Channels grow as effects overlap. The device stays open for the
+// life of the process; each engine start silences what played.
 class AudioSystem : public EngineSystem {
  public:
   explicit AudioSystem(const ApplicationOptions& options);
@@ -22,10 +25,14 @@ class AudioSystem : public EngineSystem {
 
   bool open() const { return open_; }
   // A free channel playing the chunk, or -1.
-  int Play(Mix_Chunk* chunk, bool loop, float volume, AudioSource* owner);
+  int Play(Mix_Chunk* chunk, float peak, bool loop, float volume, unsigned flags,
+           AudioSource* owner);
   void Halt(int channel, const AudioSource* owner);
   void SetVolume(int channel, const AudioSource* owner, float volume);
   void Pause(int channel, const AudioSource* owner, bool paused);
+  void SetFlags(int channel, const AudioSource* owner, unsigned flags);
+  // The mixer feeding the device; nullptr when no device is open.
+  Mixer* mixer() const { return mixer_; }
   int channelCount() const { return static_cast<int>(owners_.size()); }
   // Samples per second, channels and bytes per sample of the device.
   int frequency() const { return frequency_; }
@@ -35,6 +42,7 @@ class AudioSystem : public EngineSystem {
  private:
   bool Owns(int channel, const AudioSource* owner) const;
   std::vector<const AudioSource*> owners_;
+  Mixer* mixer_ = nullptr;
   bool open_ = false;
   int frequency_ = 0;
   int channels_ = 0;

@@ -8,6 +8,7 @@
 #include "engine/serial/AssetDatabase.h"
 #include "engine/serial/FieldVisitor.h"
 #include "game/core/PlayerData.h"
+#include "game/core/SettingsData.h"
 #include "game/core/TransitoryLevelData.h"
 
 namespace zk {
@@ -17,6 +18,7 @@ ENGINE_REGISTER_COMPONENT(DataManager);
 void DataManager::Visit(engine::FieldVisitor& v) {
   engine::Field(v, "playerData", playerData);
   engine::Field(v, "transitoryData", transitoryData);
+  engine::Field(v, "settingsData", settingsData);
 }
 
 void DataManager::OnAwake() {
@@ -57,6 +59,14 @@ PlayerData* DataManager::Progress() {
   return playerData;
 }
 
+SettingsData* DataManager::Settings() {
+  if (settingsData == nullptr) {
+    const std::vector<SettingsData*> all = engine::AssetDatabase::GetAll<SettingsData>();
+    if (!all.empty()) settingsData = all.front();
+  }
+  return settingsData;
+}
+
 void DataManager::Load() {
   if (loaded_) return;
   loaded_ = true;
@@ -65,6 +75,12 @@ void DataManager::Load() {
   if (!folder.empty()) result = store_.LoadSave(folder);
   lastLoad_ = result.report;
   LogLoad();
+  if (SettingsData* settings = Settings()) {
+    const bool music = result.record && result.record->isMusicMuted;
+    const bool sound = result.record && result.record->isSoundMuted;
+    if (settings->IsMusicMuted() != music) settings->SetIsMusicMuted(music);
+    if (settings->IsSoundMuted() != sound) settings->SetIsSoundMuted(sound);
+  }
   PlayerData* progress = Progress();
   if (progress == nullptr) return;
   if (result.record) {
@@ -80,7 +96,11 @@ void DataManager::Save() {
   PlayerData* progress = Progress();
   // Never write over the file with a progress that was not loaded or started.
   if (folder.empty() || progress == nullptr || !progress->IsInitialised()) return;
-  const GameSave4 record = progress->Save(saveVersion, SelectedVehiclePosition(*progress));
+  GameSave4 record = progress->Save(saveVersion, SelectedVehiclePosition(*progress));
+  if (SettingsData* settings = Settings()) {
+    record.isMusicMuted = settings->IsMusicMuted();
+    record.isSoundMuted = settings->IsSoundMuted();
+  }
   lastSaveOk_ = store_.WriteSave(folder, record);
   if (lastSaveOk_) {
     saveFailureLogged_ = false;

@@ -12,6 +12,7 @@
 namespace zk {
 
 class PlayerData;
+class SettingsData;
 class TransitoryLevelData;
 
 // Owns "gameSave.json" in the private files folder: loads it once on creation (migrating older
@@ -30,6 +31,8 @@ class DataManager : public SingletonMB<DataManager> {
   PlayerData* playerData = nullptr;
   // The hand-off record: its selected vehicle is saved as the selected slot; configured.
   TransitoryLevelData* transitoryData = nullptr;
+  // The sound switches, kept in the file beside the progress; configured, else the game's one.
+  SettingsData* settingsData = nullptr;
 
   // Runs once, from OnAwake; later calls do nothing.
   void Load();
@@ -62,6 +65,7 @@ class DataManager : public SingletonMB<DataManager> {
 
  private:
   PlayerData* Progress();
+  SettingsData* Settings();
   int SelectedVehiclePosition(const PlayerData& progress) const;
   void SaveOnQuit();
   void LogLoad() const;

@@ -29,6 +29,9 @@ struct GameSave4 {
   std::optional<InventoryDNA> inventory;             // "inventory"
   std::optional<zk::SeasonalEvents> seasonalEvents;  // "seasonalEvents"
   std::optional<zk::Stats> stats;                    // "stats"
+  // The sound switches; written only when on, so a file with both off reads as it always did.
+  bool isMusicMuted = false;  // "isMusicMuted"
+  bool isSoundMuted = false;  // "isSoundMuted"
 
   // Every member that PlayerData::Load and Inventory::Load expect is
   // present: vehicles, unlocks and its two lists, inventory and its five lists, seasonalEvents,

@@ -665,6 +665,8 @@ void ReadGameSave4(RecordReader& r, Node& n, GameSave4& g) {
   r.Require(r.RecordField(n, "seasonalEvents", g.seasonalEvents, ReadSeasonalEvents),
             "seasonalEvents");
   r.Require(r.RecordField(n, "stats", g.stats, ReadStats), "stats");
+  r.BoolField(n, "isMusicMuted", g.isMusicMuted);
+  r.BoolField(n, "isSoundMuted", g.isSoundMuted);
 }
 
 bool OnlyWhiteSpace(std::string_view s) {

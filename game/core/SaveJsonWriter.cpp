@@ -367,6 +367,8 @@ void SaveJson::AppendTo(std::string& out, const GameSave4& g) {
     w.Key("stats");
     WriteStats(w, *g.stats);
   }
+  if (g.isMusicMuted) w.BoolMember("isMusicMuted", true);
+  if (g.isSoundMuted) w.BoolMember("isSoundMuted", true);
   w.EndObject();
 }
 

@@ -142,6 +142,7 @@ void VehicleControllerV2::MuteEngine() {
 }
 
 void VehicleControllerV2::UnMuteEngine() {
+  if (SoundManager::GetSFXMute()) return;
   FadeEngine(1.0f, 1.0f, true);
 }
 

@@ -103,7 +103,10 @@ TEST_F(BootTest, ABootInALaterSceneIsADuplicateAndChangesNothing) {
 // The shipped first scene, as `zoomkin2 --headless --frames 120` runs it.
 class FirstSceneTest : public testing_support::EngineTest {
  protected:
-  FirstSceneTest() { assetsDir = ZK_ASSETS_DIR; }
+  FirstSceneTest() {
+    assetsDir = ZK_ASSETS_DIR;
+    generatedDir = ZK_GENERATED_DIR;
+  }
   void SetUp() override {
     EngineTest::SetUp();
     engine::ApplicationOptions options = engine::Application::options();

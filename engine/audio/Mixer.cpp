@@ -1,0 +1,145 @@
+#include "engine/audio/Mixer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+Mixer::Mixer(int channels) : channels_(std::clamp(channels, 1, 8)) {}
+
+int Mixer::Play(const Sound& sound, bool loop, float volume, unsigned flags) {
+  if (sound.samples == nullptr || sound.frames == 0) return -1;
+  std::lock_guard lock(mutex_);
+  int slot = -1;
+  for (int i = 0; i < used_; ++i)
+    if (!voices_[static_cast<std::size_t>(i)].active) {
+      slot = i;
+      break;
+    }
+  if (slot < 0) {
+    if (used_ >= kMaxVoices) return -1;
+    slot = used_++;
+  }
+  Voice& v = voices_[static_cast<std::size_t>(slot)];
+  v = Voice{};
+  v.sound = sound;
+  v.sound.peak = std::clamp(sound.peak, 0.0f, 1.0f);
+  v.volume = std::clamp(volume, 0.0f, 1.0f);
+  v.flags = flags;
+  v.loop = loop;
+  v.active = true;
+  return slot;
+}
+
+void Mixer::Stop(int voice) {
+  std::lock_guard lock(mutex_);
+  if (Valid(voice)) voices_[static_cast<std::size_t>(voice)].stopping = true;
+}
+
+void Mixer::StopAll() {
+  std::lock_guard lock(mutex_);
+  for (int i = 0; i < used_; ++i) voices_[static_cast<std::size_t>(i)] = Voice{};
+}
+
+void Mixer::SetVolume(int voice, float volume) {
+  std::lock_guard lock(mutex_);
+  if (Valid(voice)) voices_[static_cast<std::size_t>(voice)].volume = std::clamp(volume, 0.0f, 1.0f);
+}
+
+void Mixer::SetPaused(int voice, bool paused) {
+  std::lock_guard lock(mutex_);
+  if (Valid(voice)) voices_[static_cast<std::size_t>(voice)].paused = paused;
+}
+
+void Mixer::SetFlags(int voice, unsigned flags) {
+  std::lock_guard lock(mutex_);
+  if (Valid(voice)) voices_[static_cast<std::size_t>(voice)].flags = flags;
+}
+
+bool Mixer::IsActive(int voice) const {
+  std::lock_guard lock(mutex_);
+  return Valid(voice) && voices_[static_cast<std::size_t>(voice)].active;
+}
+
+int Mixer::activeCount() const {
+  std::lock_guard lock(mutex_);
+  int n = 0;
+  for (int i = 0; i < used_; ++i) n += voices_[static_cast<std::size_t>(i)].active ? 1 : 0;
+  return n;
+}
+
+int Mixer::voiceCount() const {
+  std::lock_guard lock(mutex_);
+  return used_;
+}
+
+std::uint64_t Mixer::clippedSamples() const {
+  std::lock_guard lock(mutex_);
+  return clipped_;
+}
+
+void Mixer::Mix(std::int16_t* out, int frames) {
+  std::lock_guard lock(mutex_);
+  const int ch = channels_;
+  const int blockFrames = static_cast<int>(scratch_.size()) / ch;
+  while (frames > 0) {
+    const int n = std::min(frames, blockFrames);
+    // Targets for this block: stopped and paused voices go silent, duckable ones dip while a
+    // ducking voice sounds, and all are scaled together so that their peaks sum under the
+    // ceiling. Every voice ramps from its gain to its target in step, so the sum of peaks stays
+    // under the ceiling on every frame of the ramp as well.
+    bool ducking = false;
+    for (int i = 0; i < used_; ++i) {
+      const Voice& v = voices_[static_cast<std::size_t>(i)];
+      if (v.active && !v.stopping && !v.paused && (v.flags & kDucksOthers)) ducking = true;
+    }
+    float peaks = 0;
+    for (int i = 0; i < used_; ++i) {
+      const Voice& v = voices_[static_cast<std::size_t>(i)];
+      float t = 0;
+      if (v.active && !v.stopping && !v.paused)
+        t = v.volume * ((ducking && (v.flags & kDuckable)) ? kDuckLevel : 1.0f);
+      targets_[static_cast<std::size_t>(i)] = t;
+      peaks += t * v.sound.peak;
+    }
+    const float bus = peaks > kCeiling ? kCeiling / peaks : 1.0f;
+
+    std::fill_n(scratch_.begin(), n * ch, 0.0f);
+    for (int i = 0; i < used_; ++i) {
+      Voice& v = voices_[static_cast<std::size_t>(i)];
+      if (!v.active) continue;
+      const float g0 = v.gain;
+      const float g1 = targets_[static_cast<std::size_t>(i)] * bus;
+      // A paused voice that has gone quiet holds its place.
+      if (v.paused && g0 <= 0.0f) continue;
+      const std::int16_t* s = v.sound.samples;
+      float g = g0;
+      for (int k = 0; k < n; ++k) {
+        const float a = std::min(1.0f, static_cast<float>(k + 1) / kRampFrames);
+        g = g0 + (g1 - g0) * a;
+        const std::int16_t* frame = s + v.pos * static_cast<std::size_t>(ch);
+        float* dst = scratch_.data() + static_cast<std::ptrdiff_t>(k) * ch;
+        for (int c = 0; c < ch; ++c) dst[c] += static_cast<float>(frame[c]) * g;
+        if (++v.pos >= v.sound.frames) {
+          if (!v.loop) {
+            v.active = false;
+            break;
+          }
+          v.pos = 0;
+        }
+      }
+      v.gain = g;
+      if (v.stopping && g <= 0.0f) v.active = false;
+      if (!v.active) v = Voice{};
+    }
+    for (int k = 0; k < n * ch; ++k) {
+      const float x = std::round(scratch_[static_cast<std::size_t>(k)]);
+      if (x >= 32767.0f || x <= -32768.0f) ++clipped_;
+      out[k] = static_cast<std::int16_t>(std::clamp(x, -32768.0f, 32767.0f));
+    }
+    out += n * ch;
+    frames -= n;
+  }
+}
+
+}  // namespace engine

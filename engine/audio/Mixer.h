@@ -1,0 +1,77 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+
+namespace engine {
+
+// Sums the playing sounds into 16-bit interleaved output. Every gain change (start, stop, pause,
+// volume, ducking) is ramped over a few milliseconds so that nothing clicks, and the voices'
+// gains are scaled together so that the sum of their peaks stays under full scale: however
+// many sounds overlap, the output never clips. Thread-safe: the device's thread mixes while
+// the game's thread plays and stops.
+class Mixer {
+ public:
+  static constexpr int kMaxVoices = 256;
+  // Frames over which a gain change is spread (about 5 ms at 48 kHz).
+  static constexpr int kRampFrames = 256;
+  // The loudest the summed peaks may be, as a fraction of full scale.
+  static constexpr float kCeiling = 0.97f;
+  // The level of duckable voices while a ducking voice plays.
+  static constexpr float kDuckLevel = 0.3f;
+
+  struct Sound {
+    const std::int16_t* samples = nullptr;  // interleaved, in the mixer's channel count
+    std::size_t frames = 0;
+    float peak = 1;  // the largest |sample| as a fraction of full scale
+  };
+  enum Flags : unsigned { kDuckable = 1, kDucksOthers = 2 };
+
+  explicit Mixer(int channels);
+
+  // A voice playing the sound from its start, or -1 when none is free or the sound is empty.
+  int Play(const Sound& sound, bool loop, float volume, unsigned flags = 0);
+  // Fades the voice out; the voice is free once silent.
+  void Stop(int voice);
+  void StopAll();
+  void SetVolume(int voice, float volume);
+  void SetPaused(int voice, bool paused);
+  void SetFlags(int voice, unsigned flags);
+  // True from Play until the sound ended or the fade after Stop finished.
+  bool IsActive(int voice) const;
+  // Voices in use now, fading ones included.
+  int activeCount() const;
+  // Slots handed out so far; grows as sounds overlap.
+  int voiceCount() const;
+
+  void Mix(std::int16_t* out, int frames);
+  // Output samples that reached full scale since the mixer was made.
+  std::uint64_t clippedSamples() const;
+  int channels() const { return channels_; }
+
+ private:
+  struct Voice {
+    Sound sound;
+    std::size_t pos = 0;
+    float volume = 1;
+    float gain = 0;  // applied now, ramping toward the target
+    unsigned flags = 0;
+    bool loop = false;
+    bool paused = false;
+    bool stopping = false;
+    bool active = false;
+  };
+  bool Valid(int voice) const { return voice >= 0 && voice < used_; }
+
+  const int channels_;
+  mutable std::mutex mutex_;
+  std::array<Voice, kMaxVoices> voices_{};
+  int used_ = 0;
+  std::array<float, kMaxVoices> targets_{};
+  std::array<float, 4096> scratch_{};
+  std::uint64_t clipped_ = 0;
+};
+
+}  // namespace engine
