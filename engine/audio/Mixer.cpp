@@ -43,7 +43,8 @@ void Mixer::StopAll() {
 
 void Mixer::SetVolume(int voice, float volume) {
   std::lock_guard lock(mutex_);
-  if (Valid(voice)) voices_[static_cast<std::size_t>(voice)].volume = std::clamp(volume, 0.0f, 1.0f);
+  if (Valid(voice))
+    voices_[static_cast<std::size_t>(voice)].volume = std::clamp(volume, 0.0f, 1.0f);
 }
 
 void Mixer::SetPaused(int voice, bool paused) {

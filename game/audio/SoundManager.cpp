@@ -64,12 +64,11 @@ void Prune() {
                             }),
              list.end());
   for (auto it = s.volumeLookup.begin(); it != s.volumeLookup.end();) {
-    const bool live =
-        std::any_of(list.begin(), list.end(),
-                    [&](const engine::Ref<engine::AudioSource>& r) {
-                      return r->GetInstanceID() == it->first;
-                    }) ||
-        (s.currentMusic != nullptr && s.currentMusic->GetInstanceID() == it->first);
+    const bool live = std::any_of(list.begin(), list.end(),
+                                  [&](const engine::Ref<engine::AudioSource>& r) {
+                                    return r->GetInstanceID() == it->first;
+                                  }) ||
+                      (s.currentMusic != nullptr && s.currentMusic->GetInstanceID() == it->first);
     it = live ? std::next(it) : s.volumeLookup.erase(it);
   }
 }
@@ -110,8 +109,7 @@ void MakeRoom(const engine::AudioClip* clip) {
   }
   if (s.voicesPerFamily > 0 && static_cast<int>(same.size()) >= s.voicesPerFamily) {
     DestroySource(same.front());
-    shortOnes.erase(std::remove(shortOnes.begin(), shortOnes.end(), same.front()),
-                    shortOnes.end());
+    shortOnes.erase(std::remove(shortOnes.begin(), shortOnes.end(), same.front()), shortOnes.end());
   }
   if (s.maxEffects > 0 && static_cast<int>(shortOnes.size()) >= s.maxEffects)
     DestroySource(shortOnes.front());
@@ -223,8 +221,8 @@ engine::AudioSource* SoundManager::PlaySound(const std::string& id, bool shouldL
   return PlaySound(GetSoundFromID(id), shouldLoop, volume, isMusic);
 }
 
-engine::AudioSource* SoundManager::PlaySound(engine::AudioClip* clip, bool shouldLoop,
-                                             float volume, bool isMusic) {
+engine::AudioSource* SoundManager::PlaySound(engine::AudioClip* clip, bool shouldLoop, float volume,
+                                             bool isMusic) {
   if (clip == nullptr) return nullptr;
   Shared& s = S();
   if (isMusic && s.currentMusic != nullptr && s.currentMusic->clip != nullptr &&
@@ -244,7 +242,8 @@ engine::AudioSource* SoundManager::PlaySound(engine::AudioClip* clip, bool shoul
   source->SetVolume(muted ? 0.0f : volume);
   if (isMusic) {
     source->duckable = true;
-    if (engine::AudioSource* previous = s.currentMusic.get()) engine::Destroy(previous->gameObject());
+    if (engine::AudioSource* previous = s.currentMusic.get())
+      engine::Destroy(previous->gameObject());
     engine::SceneManager::DontDestroyOnLoad(go);
     s.currentMusic = source;
   } else {
