@@ -93,7 +93,10 @@ bool AudioClip::Load() {
 }
 
 void AudioClip::Unload() {
-  if (chunk_) Mix_FreeChunk(chunk_);
+  if (chunk_) {
+    AudioSystem::ReleaseSound(chunk_);
+    Mix_FreeChunk(chunk_);
+  }
   chunk_ = nullptr;
   if (!failed_) length_ = -1;
 }

@@ -97,6 +97,11 @@ AudioSystem::~AudioSystem() {
   if (instance == this) instance = nullptr;
 }
 
+void AudioSystem::ReleaseSound(const Mix_Chunk* chunk) {
+  if (deviceMixer != nullptr && chunk != nullptr)
+    deviceMixer->Forget(reinterpret_cast<const std::int16_t*>(chunk->abuf));
+}
+
 AudioSystem* AudioSystem::Instance() {
   return instance;
 }

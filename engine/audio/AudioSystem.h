@@ -31,6 +31,8 @@ class AudioSystem : public EngineSystem {
   void SetVolume(int channel, const AudioSource* owner, float volume);
   void Pause(int channel, const AudioSource* owner, bool paused);
   void SetFlags(int channel, const AudioSource* owner, unsigned flags);
+  // Before a decoded sound is freed: no voice may read it any more (even between engine runs).
+  static void ReleaseSound(const Mix_Chunk* chunk);
   // The mixer feeding the device; nullptr when no device is open.
   Mixer* mixer() const { return mixer_; }
   int channelCount() const { return static_cast<int>(owners_.size()); }

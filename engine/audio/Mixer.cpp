@@ -41,6 +41,13 @@ void Mixer::StopAll() {
   for (int i = 0; i < used_; ++i) voices_[static_cast<std::size_t>(i)] = Voice{};
 }
 
+void Mixer::Forget(const std::int16_t* samples) {
+  std::lock_guard lock(mutex_);
+  for (int i = 0; i < used_; ++i)
+    if (voices_[static_cast<std::size_t>(i)].sound.samples == samples)
+      voices_[static_cast<std::size_t>(i)] = Voice{};
+}
+
 void Mixer::SetVolume(int voice, float volume) {
   std::lock_guard lock(mutex_);
   if (Valid(voice))

@@ -36,6 +36,8 @@ class Mixer {
   // Fades the voice out; the voice is free once silent.
   void Stop(int voice);
   void StopAll();
+  // Silences at once every voice reading these samples, before they are freed.
+  void Forget(const std::int16_t* samples);
   void SetVolume(int voice, float volume);
   void SetPaused(int voice, bool paused);
   void SetFlags(int voice, unsigned flags);
