@@ -99,7 +99,12 @@ class SoundManagerTest : public testing_support::EngineTest {
     ASSERT_NE(sc, nullptr);
   }
   void Restart() {
-    engine::Application::Shutdown();
+    Quit();
+    Start();
+  }
+  // The game saves as it quits; a file edited in between is what the next run reads.
+  void Quit() { engine::Application::Shutdown(); }
+  void Start() {
     engine::Log::SetSink([this](engine::Log::Level level, const std::string& m) {
       if (level == engine::Log::Level::Error) errors.push_back(m);
     });
@@ -308,6 +313,7 @@ TEST_F(SoundManagerTest, TheSwitchesAreKeptInTheSaveAcrossARestart) {
 TEST_F(SoundManagerTest, AMistypedSwitchInTheSaveReadsAsOffAndKeepsTheProgress) {
   Go(SceneName::Garage);
   SoundManager::SetMusicMute(true);
+  Quit();
   const std::filesystem::path file = std::filesystem::path(dataDir) / "gameSave.json";
   std::ifstream in(file);
   std::string text((std::istreambuf_iterator<char>(in)), {});
@@ -322,7 +328,7 @@ TEST_F(SoundManagerTest, AMistypedSwitchInTheSaveReadsAsOffAndKeepsTheProgress) 
   text.replace(coins, noCoins.size(), "\"coinCount\": 37");
   std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
 
-  Restart();
+  Start();
   EXPECT_FALSE(SoundManager::GetMusicMute());
   auto* data = zk::DataManager::Instance();
   ASSERT_TRUE(data->LoadSave());
