@@ -13,6 +13,8 @@ pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(SPNG REQUIRED IMPORTED_TARGET spng)
 pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
+# HTTPS for the platform services (analytics upload, remote settings).
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 if(ZK_BUILD_TESTS)
   find_package(GTest CONFIG REQUIRED)
 endif()

@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libfribidi-dev libharfbuzz-dev libfreetype-dev libfontconfig-dev
   libspng-dev libpng-dev zlib1g-dev libstb-dev
+  libcurl4-openssl-dev
   fonts-dejavu-core fonts-noto-core
   librsvg2-bin sox libsox-fmt-all
   xvfb xauth

@@ -57,6 +57,8 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
         return "--difficulty is Easy, Medium or Hard";
     } else if (a == "--level") {
       if (!value(level) || level.empty()) return "--level needs a level name";
+    } else if (a == "--analytics-log") {
+      if (!value(analyticsLog) || analyticsLog.empty()) return "--analytics-log needs a file name";
     } else if (a == "--cup") {
       if (!value(cup) || cup.empty()) return "--cup needs a cup name";
     } else {
@@ -69,7 +71,7 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
 std::string CommandLine::Usage() {
   return "usage: zoomkin2 [--headless] [--frames N] [--fixed-dt SECONDS] [--seed N]\n"
          "                [--data-dir DIR] [--assets DIR] [--demo [NAME]] [--scene NAME]\n         "
-         "       [--screenshot FILE]\n"
+         "       [--screenshot FILE] [--analytics-log FILE]\n"
          "  --demo race [--difficulty Easy|Medium|Hard] [--level NAME]  races with the autopilot\n"
          "  --demo cup [--cup NAME]  races a whole cup; both print results, the same for a seed\n";
 }

@@ -22,6 +22,7 @@ struct CommandLine {
   std::string difficulty;
   std::string level;
   std::string cup;
+  std::string analyticsLog;  // every analytics record, as it would be sent
   bool help = false;
 
   // Returns an error message for bad flags.

@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "game/GameInfo.h"
 #include "game/demo/RaceDemoDirector.h"
+#include "game/services/AnalyticsManager.h"
 
 namespace {
 
@@ -78,6 +79,8 @@ int main(int argc, char** argv) {
     options.drawHeadless = false;
     options.screenshotPath.clear();
   }
+
+  zk::AnalyticsManager::SetDeveloperLogFile(cl.analyticsLog);
 
   std::vector<std::string> loaded;
   engine::SceneManager::sceneLoaded.Add(

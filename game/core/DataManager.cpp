@@ -10,6 +10,7 @@
 #include "game/core/PlayerData.h"
 #include "game/core/SettingsData.h"
 #include "game/core/TransitoryLevelData.h"
+#include "game/services/AnalyticsManager.h"
 
 namespace zk {
 
@@ -152,6 +153,8 @@ void DataManager::ClearData() {
   if (!folder.empty()) store_.Clear(folder);
   if (PlayerData* progress = Progress()) progress->ClearAll();
   Save();
+  // A fresh start is a new install for analytics: nothing links it to the earlier records.
+  AnalyticsManager::HandleSavedGameErased();
 }
 
 int DataManager::GetSaveVersion() const {

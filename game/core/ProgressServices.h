@@ -8,8 +8,8 @@ class BuyableItem;
 
 // What the player's progress and inventory tell other services: the localiser's language and
 // analytics records. The default instance hands each call to the running service (Localiser,
-// AnalyticsManager) as soon as that service offers the operation, and drops it while the service
-// is not running; tests put a recording subclass in its place.
+// AnalyticsManager) and drops it while the service is not running; tests put a recording
+// subclass in its place.
 class ProgressServices {
  public:
   virtual ~ProgressServices() = default;
