@@ -34,4 +34,36 @@ if(SOX_PROGRAM AND EXISTS "${ZK_AUDIO_RECIPE_FILE}")
     list(APPEND ZK_AUDIO_OUTPUTS "${out}")
   endforeach()
 endif()
+
+# Music and stings are scores (assets/audio/music/*.score) that tools/zkscore turns into MIDI and
+# FluidSynth plays with a General MIDI sound font; cmake/RenderMusic.cmake cuts the seamless loop
+# and sets the loudness. A score is rendered again only when it (or the tool) changes.
+find_program(FLUIDSYNTH_PROGRAM fluidsynth)
+find_file(ZK_SOUND_FONT TimGM6mb.sf2 PATHS /usr/share/sounds/sf2 /usr/share/soundfonts NO_DEFAULT_PATH)
+file(GLOB ZK_SCORES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/audio/music/*.score")
+if(SOX_PROGRAM AND FLUIDSYNTH_PROGRAM AND ZK_SOUND_FONT)
+  foreach(score IN LISTS ZK_SCORES)
+    get_filename_component(stem "${score}" NAME_WE)
+    set(out "${ZK_AUDIO_DIR}/${stem}.wav")
+    # Music sits under the effects; jingles stand out a little.
+    if(stem MATCHES "^sting_")
+      set(mode jingle)
+      set(level -18)
+    else()
+      set(mode loop)
+      set(level -22)
+    endif()
+    add_custom_command(OUTPUT "${out}"
+      COMMAND ${CMAKE_COMMAND} -E make_directory "${ZK_AUDIO_DIR}"
+      COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:zkscore> -DSCORE=${score} -DOUT=${out}
+        -DWORK=${CMAKE_BINARY_DIR}/music -DFLUIDSYNTH=${FLUIDSYNTH_PROGRAM} -DSOX=${SOX_PROGRAM}
+        -DFONT=${ZK_SOUND_FONT} -DMODE=${mode} -DTARGET_RMS=${level}
+        -P ${CMAKE_SOURCE_DIR}/cmake/RenderMusic.cmake
+      DEPENDS "${score}" zkscore "${CMAKE_SOURCE_DIR}/cmake/RenderMusic.cmake"
+      COMMENT "Rendering ${stem}" VERBATIM)
+    list(APPEND ZK_AUDIO_OUTPUTS "${out}")
+  endforeach()
+elseif(ZK_SCORES)
+  message(WARNING "fluidsynth or the TimGM6mb sound font is missing: no music is made")
+endif()
 add_custom_target(zk_audio ALL DEPENDS ${ZK_AUDIO_OUTPUTS})

@@ -13,7 +13,7 @@ packages=(
   libspng-dev libpng-dev zlib1g-dev libstb-dev
   libcurl4-openssl-dev
   fonts-dejavu-core fonts-noto-core
-  librsvg2-bin sox libsox-fmt-all
+  librsvg2-bin sox libsox-fmt-all fluidsynth timgm6mb-soundfont
   xvfb xauth
 )
 
