@@ -1,15 +1,20 @@
 // Save file benchmark: load and save a profile with 20 painted vehicles (paint jobs of
 // 512 × 256 pixels as Base64 PNG) with the game's save code, against a raw nlohmann parse and
 // dump of the same JSON in the same run. Goal: the game's load and save each ≤ 2× the raw ones.
+// BM_ReaderMemory/<shape> measures the heap the reader holds at its peak per MB of file (counter
+// "peak_MB_per_file_MB"), for the real profile and for hostile shapes of about 20 MB.
 //
 //   build/release/bench/save_bench --benchmark_min_time=1
+//   build/release/bench/save_bench --benchmark_filter=Memory
 #include <benchmark/benchmark.h>
 #include <spng.h>
 #include <stdlib.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <new>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -19,6 +24,35 @@
 
 #include "game/core/SaveJson.h"
 #include "game/core/SaveStore.h"
+
+// Heap accounting for the memory benchmark: every allocation is counted with its size.
+namespace heap {
+std::atomic<std::int64_t> live{0};
+std::atomic<std::int64_t> peak{0};
+void Add(std::int64_t n) {
+  const std::int64_t now = live.fetch_add(n) + n;
+  std::int64_t p = peak.load();
+  while (now > p && !peak.compare_exchange_weak(p, now)) {
+  }
+}
+}  // namespace heap
+
+void* operator new(std::size_t n) {
+  void* p = std::malloc(n + 16);
+  if (p == nullptr) throw std::bad_alloc();
+  *static_cast<std::size_t*>(p) = n;
+  heap::Add(static_cast<std::int64_t>(n));
+  return static_cast<char*>(p) + 16;
+}
+void operator delete(void* p) noexcept {
+  if (p == nullptr) return;
+  void* base = static_cast<char*>(p) - 16;
+  heap::Add(-static_cast<std::int64_t>(*static_cast<std::size_t*>(base)));
+  std::free(base);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  operator delete(p);
+}
 
 namespace {
 
@@ -252,6 +286,49 @@ void BM_GameSaveFile(benchmark::State& state) {
   SetBytes(state);
 }
 
+// Files for the memory benchmark: the real profile, and about 20 MB of the shapes that cost a tree
+// reader most per byte.
+std::string MemoryShape(int shape) {
+  constexpr std::size_t kSize = 20u << 20;
+  std::string t;
+  switch (shape) {
+    case 0:
+      return TheText();
+    case 1:  // many level records
+      t = R"({"saveVersion": 4, "stats": {"levelStats": {)";
+      for (int i = 0; t.size() < kSize; ++i)
+        t += (i ? "," : "") + std::string("\"L") + std::to_string(i) +
+             R"(": {"numPlays": 3, "numFinishes": 2, "starCount": 1, "highestPosition": 2, )"
+             R"("fastestTime": 41.5, "coinsCollected": 9})";
+      return t + "}}}";
+    case 2:  // a long array of small numbers in an unknown member
+      t = R"({"saveVersion": 4, "junk": [0)";
+      while (t.size() < kSize) t += ",0";
+      return t + "]}";
+    default:  // a long list of short owned ids
+      t = R"({"saveVersion": 4, "inventory": {"ownedParts": ["a")";
+      while (t.size() < kSize) t += ",\"a\"";
+      return t + "]}}";
+  }
+}
+
+void BM_ReaderMemory(benchmark::State& state) {
+  const zk::SaveStore store;
+  const std::string text = MemoryShape(static_cast<int>(state.range(0)));
+  double perMb = 0;
+  for (auto _ : state) {
+    const std::int64_t before = heap::live.load();
+    heap::peak.store(before);
+    {
+      zk::SaveLoadResult r = store.ReadSave(text);
+      benchmark::DoNotOptimize(r);
+    }
+    perMb = static_cast<double>(heap::peak.load() - before) / static_cast<double>(text.size());
+  }
+  state.counters["file_MB"] = static_cast<double>(text.size()) / (1 << 20);
+  state.counters["peak_MB_per_file_MB"] = perMb;
+}
+
 BENCHMARK(BM_GameLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawNlohmannParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawNlohmannOrderedParse)->Unit(benchmark::kMillisecond);
@@ -259,6 +336,7 @@ BENCHMARK(BM_GameSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawNlohmannDump)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameLoadFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameSaveFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReaderMemory)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -97,6 +97,14 @@ void DataManager::Save() {
   PlayerData* progress = Progress();
   // Never write over the file with a progress that was not loaded or started.
   if (folder.empty() || progress == nullptr || !progress->IsInitialised()) return;
+  // Nor over a file the load had to keep aside and could not.
+  if (!lastLoad_.mayReplace) {
+    if (!saveFailureLogged_)
+      engine::Log::Warning("save: " + store_.FilePath(folder).string() +
+                           " could not be kept aside, so it is not replaced");
+    saveFailureLogged_ = true;
+    return;
+  }
   GameSave4 record = progress->Save(saveVersion, SelectedVehiclePosition(*progress));
   if (SettingsData* settings = Settings()) {
     record.isMusicMuted = settings->IsMusicMuted();
@@ -150,7 +158,8 @@ int DataManager::SelectedVehiclePosition(const PlayerData& progress) const {
 
 void DataManager::ClearData() {
   const std::filesystem::path folder = Folder();
-  if (!folder.empty()) store_.Clear(folder);
+  // The player's erase removes even a file that could not be kept aside.
+  if (!folder.empty() && store_.Clear(folder)) lastLoad_.mayReplace = true;
   if (PlayerData* progress = Progress()) progress->ClearAll();
   Save();
   // A fresh start is a new install for analytics: nothing links it to the earlier records.

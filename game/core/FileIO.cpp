@@ -1,11 +1,14 @@
 #include "game/core/FileIO.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "game/core/SaveJson.h"
 
@@ -76,17 +79,19 @@ bool FileIO::SaveFile(const GameSave4& record, std::string_view fileName) {
   }
 }
 
-FileIO::ReadResult FileIO::ReadFile(const std::filesystem::path& file) {
+FileIO::ReadResult FileIO::ReadFile(const std::filesystem::path& file, std::size_t maxBytes,
+                                    bool followLinks) {
   ReadResult result;
   // O_NONBLOCK so that a FIFO in the way can't block; it is refused below.
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const int fd =
+      ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (followLinks ? 0 : O_NOFOLLOW));
   if (fd < 0) {
     const int e = errno;
     if (e == ENOENT || e == ENOTDIR) {
       result.status = ReadStatus::NotFound;
     } else {
       result.status = ReadStatus::Error;
-      result.error = std::strerror(e);
+      result.error = e == ELOOP && !followLinks ? "it is a symbolic link" : std::strerror(e);
     }
     return result;
   }
@@ -97,10 +102,24 @@ FileIO::ReadResult FileIO::ReadFile(const std::filesystem::path& file) {
     ::close(fd);
     return result;
   }
+  if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
+    result.status = ReadStatus::TooLarge;
+    result.error = std::to_string(st.st_size) + " bytes, more than " + std::to_string(maxBytes);
+    ::close(fd);
+    return result;
+  }
   try {
     result.bytes.reserve(static_cast<std::size_t>(st.st_size));
     char buf[65536];
     for (;;) {
+      // A file that grows while it is read stops at the limit too.
+      if (result.bytes.size() > maxBytes) {
+        ::close(fd);
+        result.status = ReadStatus::TooLarge;
+        result.error = "it grew beyond " + std::to_string(maxBytes) + " bytes";
+        result.bytes = std::string();
+        return result;
+      }
       const ssize_t n = ::read(fd, buf, sizeof buf);
       if (n < 0) {
         if (errno == EINTR || errno == EAGAIN) continue;
@@ -197,6 +216,63 @@ std::optional<std::filesystem::path> FileIO::KeepCopy(const std::filesystem::pat
       }
       SyncFolder(copy);
       return copy;
+    }
+  } catch (...) {
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+// rename() that never replaces an existing name.
+bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system without the flag: a link and an unlink for what can be linked, else a rename
+  // after making sure nothing has the name.
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    if (::unlink(from.c_str()) == 0) return true;
+    ::unlink(to.c_str());
+    return false;
+  }
+  if (errno == EEXIST || Exists(to)) {
+    errno = EEXIST;
+    return false;
+  }
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> FileIO::KeepAside(const std::filesystem::path& file,
+                                                       std::string_view tag) {
+  try {
+    constexpr int kMaxCopies = 10000;
+    for (int n = 1; n <= kMaxCopies; ++n) {
+      const std::filesystem::path kept = KeptCopyPath(file, tag, n);
+      if (Exists(kept)) continue;
+      if (RenameNoReplace(file, kept)) {
+        SyncFolder(kept);
+        return kept;
+      }
+      if (errno != EEXIST && errno != ENOTEMPTY) return std::nullopt;
+    }
+  } catch (...) {
+  }
+  return std::nullopt;
+}
+
+std::optional<std::filesystem::path> FileIO::KeepLink(const std::filesystem::path& file,
+                                                      std::string_view tag) {
+  try {
+    constexpr int kMaxCopies = 10000;
+    for (int n = 1; n <= kMaxCopies; ++n) {
+      const std::filesystem::path kept = KeptCopyPath(file, tag, n);
+      if (::link(file.c_str(), kept.c_str()) == 0) {
+        SyncFolder(kept);
+        return kept;
+      }
+      if (errno != EEXIST) return std::nullopt;
     }
   } catch (...) {
   }

@@ -17,6 +17,7 @@ class FileIO {
     Ok,        // `bytes` holds the whole file
     NotFound,  // neither the file nor (possibly) its folder exists
     Error,     // it exists but can't be read (no permission, a directory, not a regular file…)
+    TooLarge,  // a regular file longer than the reader's limit; nothing was read
   };
   struct ReadResult {
     ReadStatus status = ReadStatus::NotFound;
@@ -37,7 +38,11 @@ class FileIO {
   // delete: removes PathFor(fileName) if present.
   static bool DeleteFile(std::string_view fileName) { return DeleteFileAt(PathFor(fileName)); }
 
-  static ReadResult ReadFile(const std::filesystem::path& file);
+  // The whole file. With `followLinks` false a symbolic link in its place is an Error (never
+  // read through); a file longer than `maxBytes` is TooLarge and not read at all.
+  static ReadResult ReadFile(const std::filesystem::path& file,
+                             std::size_t maxBytes = static_cast<std::size_t>(-1),
+                             bool followLinks = true);
 
   // Replaces `file` with `bytes` so that it holds either all of its previous content or all of
   // the new one, whatever happens: the bytes go to a temporary file in the same folder
@@ -57,6 +62,15 @@ class FileIO {
   // Nothing on failure.
   static std::optional<std::filesystem::path> KeepCopy(const std::filesystem::path& file,
                                                        std::string_view bytes,
+                                                       std::string_view tag);
+  // Keeps whatever is at `file` (a file, a link, a folder, a device…) by renaming it to the first
+  // free "<stem>.<tag>-<n><ext>", never over an existing name. A rename needs neither free space
+  // nor read permission. The new name, or nothing when the rename failed.
+  static std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& file,
+                                                        std::string_view tag);
+  // Keeps the file under the first free kept name by a hard link, which needs no free space; the
+  // file itself stays. Nothing on failure (file systems without hard links).
+  static std::optional<std::filesystem::path> KeepLink(const std::filesystem::path& file,
                                                        std::string_view tag);
   static std::filesystem::path KeptCopyPath(const std::filesystem::path& file, std::string_view tag,
                                             int n);

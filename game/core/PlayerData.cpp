@@ -10,6 +10,7 @@
 #include "game/catalogue/SeasonalEvent.h"
 #include "game/catalogue/UnlockableData.h"
 #include "game/catalogue/VehicleBodyData.h"
+#include "game/core/Counter.h"
 #include "game/core/GameConfigData.h"
 #include "game/core/ProgressServices.h"
 #include "game/core/SaveStore.h"
@@ -59,6 +60,10 @@ void PlayerData::Visit(engine::FieldVisitor& v) {
   engine::Field(v, "levelData", levelData);
   engine::Field(v, "unlockedSingleRaceLevels", unlockedSingleRaceLevels);
   engine::Field(v, "unlockedCups", unlockedCups);
+}
+
+void PlayerData::AddCoins(int amount) {
+  SetNumCoins(AddClamped(numCoins, amount));
 }
 
 void PlayerData::SetNumCoins(int value) {

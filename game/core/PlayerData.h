@@ -61,6 +61,8 @@ class PlayerData : public engine::DataAsset {
 
   int NumCoins() const { return numCoins; }
   void SetNumCoins(int value);
+  // Books coins won or given: the count stays within 0 … the largest int, never wraps.
+  void AddCoins(int amount);
   const std::string& SelectedLanguage() const { return selectedLanguage; }
   // The localiser switches first.
   void SetSelectedLanguage(const std::string& code);

@@ -376,6 +376,18 @@ class RecordReader {
   Got IntField(Node& obj, std::string_view name, int& out) {
     return Field(obj, name, [&](Node& n) { return Int(n, out); });
   }
+  // A count: a negative value (an overflow written back by an older build, a
+  // flipped sign) reads as 0 and is reported.
+  Got CountField(Node& obj, std::string_view name, int& out) {
+    return Field(obj, name, [&](Node& n) {
+      if (!Int(n, out)) return false;
+      if (out < 0) {
+        Problem(SaveProblem::Kind::WrongType, "a negative count, read as 0");
+        out = 0;
+      }
+      return true;
+    });
+  }
   Got LongField(Node& obj, std::string_view name, std::int64_t& out) {
     return Field(obj, name, [&](Node& n) { return Long(n, out); });
   }
@@ -581,7 +593,7 @@ void ReadInventory(RecordReader& r, Node& n, InventoryDNA& inv) {
   r.Require(r.StringListField(n, "ownedStickers", inv.ownedStickers), "ownedStickers");
   r.Require(r.StringListField(n, "ownedHelmets", inv.ownedHelmets), "ownedHelmets");
   r.Require(r.StringListField(n, "ownedParts", inv.ownedParts), "ownedParts");
-  r.IntField(n, "ownedSlots", inv.ownedSlots);
+  r.CountField(n, "ownedSlots", inv.ownedSlots);
 }
 
 void ReadSeasonalEvents(RecordReader& r, Node& n, SeasonalEvents& s) {
@@ -589,17 +601,17 @@ void ReadSeasonalEvents(RecordReader& r, Node& n, SeasonalEvents& s) {
 }
 
 void ReadLevelStats(RecordReader& r, Node& n, LevelStats& s) {
-  r.IntField(n, "numPlays", s.numPlays);
-  r.IntField(n, "numFinishes", s.numFinishes);
-  r.IntField(n, "starCount", s.starCount);
-  r.IntField(n, "highestPosition", s.highestPosition);
+  r.CountField(n, "numPlays", s.numPlays);
+  r.CountField(n, "numFinishes", s.numFinishes);
+  r.CountField(n, "starCount", s.starCount);
+  r.CountField(n, "highestPosition", s.highestPosition);
   r.FloatField(n, "fastestTime", s.fastestTime);
-  r.IntField(n, "coinsCollected", s.coinsCollected);
+  r.CountField(n, "coinsCollected", s.coinsCollected);
 }
 
 void ReadCupStats(RecordReader& r, Node& n, CupStats& s) {
-  r.IntField(n, "numPlays", s.numPlays);
-  r.IntField(n, "numWins", s.numWins);
+  r.CountField(n, "numPlays", s.numPlays);
+  r.CountField(n, "numWins", s.numWins);
 }
 
 void ReadVehicleStats(RecordReader& r, Node& n, VehicleStats& s) {
@@ -614,12 +626,12 @@ void ReadStats(RecordReader& r, Node& n, Stats& s) {
 }
 
 void ReadLevelDNA(RecordReader& r, Node& n, LevelDNA& l) {
-  r.IntField(n, "StarCount", l.StarCount);
-  r.IntField(n, "CoinsCollected", l.CoinsCollected);
+  r.CountField(n, "StarCount", l.StarCount);
+  r.CountField(n, "CoinsCollected", l.CoinsCollected);
   r.FloatField(n, "FastestTime", l.FastestTime);
-  r.IntField(n, "HighestPosition", l.HighestPosition);
+  r.CountField(n, "HighestPosition", l.HighestPosition);
   r.BoolField(n, "isLocked", l.isLocked);
-  r.IntField(n, "levelCompleteCount", l.levelCompleteCount);
+  r.CountField(n, "levelCompleteCount", l.levelCompleteCount);
 }
 
 // The members the four versions share at the top.
@@ -629,7 +641,7 @@ void ReadHead(RecordReader& r, Node& n, G& g) {
   r.StringField(n, "selectedLanguage", g.selectedLanguage);
   r.BoolField(n, "hasAgreedToTerms", g.hasAgreedToTerms);
   r.IntField(n, "selectedVehiclePosition", g.selectedVehiclePosition);
-  r.IntField(n, "coinCount", g.coinCount);
+  r.CountField(n, "coinCount", g.coinCount);
 }
 
 void ReadGameSave1(RecordReader& r, Node& n, GameSave1& g) {

@@ -18,6 +18,9 @@ struct SaveReport {
   std::vector<SaveProblem> problems;  // in the order found
   // Where the damaged (or newer-version) file was kept, when LoadSave kept a copy.
   std::optional<std::filesystem::path> keptCopy;
+  // False when the file had to be kept but could not be (no room for a copy, a folder that can't
+  // be written): no save may replace it then.
+  bool mayReplace = true;
 
   // The game loads the file as it is: a version 1–4 file without any problem.
   bool LoadsAsItIs() const {

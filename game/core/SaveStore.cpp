@@ -16,7 +16,7 @@ std::int64_t SaveStore::SystemNow() {
 }
 
 int SaveStore::GetSaveVersion(const std::filesystem::path& folder) const {
-  const FileIO::ReadResult file = FileIO::ReadFile(FilePath(folder));
+  const FileIO::ReadResult file = FileIO::ReadFile(FilePath(folder), kMaxFileBytes, false);
   if (file.status != FileIO::ReadStatus::Ok) return -1;
   try {
     return SaveJson::Read(file.bytes).saveVersion;
@@ -70,33 +70,52 @@ SaveLoadResult SaveStore::ReadSave(std::string_view bytes) const {
 
 SaveLoadResult SaveStore::LoadSave(const std::filesystem::path& folder) const {
   SaveLoadResult result;
+  SaveReport& report = result.report;
   const std::filesystem::path path = FilePath(folder);
+  // The file is set aside under a new name before a new player starts (a rename needs neither
+  // free space nor read permission); when that fails, no save may replace it.
+  auto keepAside = [&](std::string_view tag) {
+    report.keptCopy = FileIO::KeepAside(path, tag);
+    report.mayReplace = report.keptCopy.has_value();
+  };
   try {
-    FileIO::ReadResult file = FileIO::ReadFile(path);
+    FileIO::ReadResult file = FileIO::ReadFile(path, kMaxFileBytes, /*followLinks=*/false);
     if (file.status == FileIO::ReadStatus::NotFound) {
-      result.report.outcome = SaveOutcome::NoFile;
+      report.outcome = SaveOutcome::NoFile;
       return result;
     }
-    if (file.status == FileIO::ReadStatus::Error) {
-      result.report.outcome = SaveOutcome::NewPlayerUnreadable;
-      result.report.problems.push_back(
-          SaveProblem{SaveProblem::Kind::NotJson, "", "the file can't be read: " + file.error});
+    if (file.status != FileIO::ReadStatus::Ok) {
+      // Unreadable, too large, or not a plain file (a link is never followed): a new player.
+      report.outcome = SaveOutcome::NewPlayerUnreadable;
+      report.problems.push_back(
+          SaveProblem{SaveProblem::Kind::NotJson, "",
+                      (file.status == FileIO::ReadStatus::TooLarge ? "the file is too large: "
+                                                                   : "the file can't be read: ") +
+                          file.error});
+      keepAside("damaged");
       return result;
     }
     result = ReadSave(file.bytes);
     const SaveOutcome o = result.report.outcome;
-    const bool damaged = o == SaveOutcome::Repaired ||
-                         (o == SaveOutcome::NewPlayerUnreadable && !file.bytes.empty());
-    if (damaged)
-      result.report.keptCopy = FileIO::KeepCopy(path, file.bytes, "damaged");
-    else if (o == SaveOutcome::NewPlayerNewerVersion)
-      result.report.keptCopy = FileIO::KeepCopy(path, file.bytes, "newer");
+    if (o == SaveOutcome::Repaired) {
+      // The repaired record is loaded and will replace the file: keep a copy first, or at least a
+      // second name for it.
+      report.keptCopy = FileIO::KeepCopy(path, file.bytes, "damaged");
+      if (!report.keptCopy) report.keptCopy = FileIO::KeepLink(path, "damaged");
+      report.mayReplace = report.keptCopy.has_value();
+    } else if (o == SaveOutcome::NewPlayerNewerVersion) {
+      keepAside("newer");
+    } else if (o == SaveOutcome::NewPlayerNoVersion ||
+               (o == SaveOutcome::NewPlayerUnreadable && !file.bytes.empty())) {
+      keepAside("damaged");
+    }
   } catch (...) {
-    // Out of memory on an absurd file: a new player rather than a crash.
+    // Out of memory on an absurd file: a new player rather than a crash, the file kept aside.
     result = SaveLoadResult{};
-    result.report.outcome = SaveOutcome::NewPlayerUnreadable;
-    result.report.problems.push_back(
+    report.outcome = SaveOutcome::NewPlayerUnreadable;
+    report.problems.push_back(
         SaveProblem{SaveProblem::Kind::NotJson, "", "the file could not be read into memory"});
+    keepAside("damaged");
   }
   return result;
 }

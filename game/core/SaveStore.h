@@ -29,16 +29,24 @@ using OldGameSave = std::variant<std::monostate, GameSave1, GameSave2, GameSave3
 // Damaged files and failed writes:
 // - Writing goes through FileIO::WriteFileAtomic: a failed save leaves the previous file intact.
 // - A file that is not valid JSON, has values of the wrong type, or lacks members that loading
-//   needs is kept beside the save as "gameSave.damaged-<n>.json" (never overwriting an earlier
-//   copy); every member that can be read is recovered (a missing list becomes empty, a missing
-//   record new, a missing inventory has no bought slots), and the result is loaded; when nothing
-//   can be read the player starts fresh. A file of a newer version is kept as
-//   "gameSave.newer-<n>.json" before the player starts fresh, so a downgrade loses nothing.
+//   needs is kept beside the save as "gameSave.damaged-<n>.json" (a copy, or a hard link when
+//   there is no room for one; never overwriting an earlier one); every member that can be read is
+//   recovered (a missing list becomes empty, a missing record new, a missing inventory has no
+//   bought slots), and the result is loaded.
+// - When a new player starts over a file (nothing readable, no "saveVersion" or one below 1, a
+//   file that can't be read, one over kMaxFileBytes, or a link, folder or device in its place,
+//   which is never followed), the file is renamed aside first: "gameSave.damaged-<n>.json", or
+//   "gameSave.newer-<n>.json" for a newer version, so a downgrade loses nothing.
+// - A file that could not be kept aside is never replaced: the report says so (mayReplace).
+//   Only an empty file is started over without keeping it.
 // Nothing here throws (except std::bad_alloc from ReadSave) or logs.
 class SaveStore {
  public:
   static constexpr int saveVersion = 4;  // written, and read without migration
   static constexpr std::string_view fileName = "gameSave.json";
+  // Files longer than this are not read. A save with twenty painted vehicles is about 3 MB (six
+  // slots is the most a player can have), one with twenty paint jobs of pure noise about 14 MB.
+  static constexpr std::size_t kMaxFileBytes = 32u << 20;
 
   // Unix seconds now (UTC); ConvertSave1ToSave2 stamps a player who had not agreed with it.
   using Clock = std::function<std::int64_t()>;

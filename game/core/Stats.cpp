@@ -1,5 +1,7 @@
 #include "game/core/Stats.h"
 
+#include "game/core/Counter.h"
+
 #include "game/results/CupData.h"
 #include "game/results/CupStandings.h"
 #include "game/results/LevelData.h"
@@ -10,12 +12,12 @@ namespace zk {
 
 void VehicleStats::PlayedCup(const CupData* cup) {
   if (cup == nullptr) return;
-  cupStats.GetOrAdd(cup->CupName()).numPlays += 1;
+  CountOne(cupStats.GetOrAdd(cup->CupName()).numPlays);
 }
 
 void VehicleStats::WonCup(const CupData* cup) {
   if (cup == nullptr) return;
-  cupStats.GetOrAdd(cup->CupName()).numWins += 1;
+  CountOne(cupStats.GetOrAdd(cup->CupName()).numWins);
   hasChanged = true;
 }
 
@@ -36,11 +38,11 @@ VehicleStats Stats::GetVehicleStats(const VehicleData* vehicleSlotId) const {
 
 void Stats::SingleRaceStarted(const LevelData* level) {
   if (level == nullptr) return;
-  levelStats.GetOrAdd(level->AssetKey()).numPlays += 1;
+  CountOne(levelStats.GetOrAdd(level->AssetKey()).numPlays);
 }
 
 zk::NewRecord Stats::ApplyResult(LevelStats& s, const RaceResult& result) {
-  s.numFinishes += 1;
+  CountOne(s.numFinishes);
   zk::NewRecord record;
   if (result.StarCount > s.starCount) {
     s.starCount = result.StarCount;
@@ -74,7 +76,7 @@ void Stats::CupLevelStarted(const CupStandings& standings, const VehicleData* ve
   CupStats& c = cupStats.GetOrAdd(cup->CupName());
   VehicleStats* v = vehicle ? &vehicleStats.GetOrAdd(vehicle->name()) : nullptr;
   if (standings.CurrLevelIndex() <= 0) {
-    c.numPlays += 1;
+    CountOne(c.numPlays);
     if (v) v->PlayedCup(cup);
   }
 }
@@ -85,7 +87,7 @@ void Stats::CupLevelCompleted(const CupStandings& standings, const VehicleData* 
   CupStats& c = cupStats.GetOrAdd(cup->CupName());
   VehicleStats* v = vehicle ? &vehicleStats.GetOrAdd(vehicle->name()) : nullptr;
   if (standings.HasCupFinished() && standings.DidPlayerWin()) {
-    c.numWins += 1;
+    CountOne(c.numWins);
     if (v) v->WonCup(cup);
   }
 }

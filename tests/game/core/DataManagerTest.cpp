@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/Log.h"
 #include "engine/serial/AssetDatabase.h"
 #include "game/core/FileIO.h"
 #include "game/core/PlayerData.h"
@@ -109,7 +110,10 @@ TEST_F(DataManagerTest, ADamagedFileIsKeptAsideAndTheNextSaveReplacesIt) {
        {Case{"not a save at all", zk::SaveOutcome::NewPlayerUnreadable},
         Case{"{\"saveVersion\": 4, \"coinCount\": ", zk::SaveOutcome::Repaired},
         Case{"{\"saveVersion\": 4, \"coinCount\": \"lots\"}", zk::SaveOutcome::Repaired},
-        Case{"[1, 2, 3]", zk::SaveOutcome::NewPlayerUnreadable}}) {
+        Case{"[1, 2, 3]", zk::SaveOutcome::NewPlayerUnreadable},
+        Case{"{\"saveVersion\": 0, \"coinCount\": 1234}", zk::SaveOutcome::NewPlayerNoVersion},
+        Case{"{\"saveVersion\": -3, \"coinCount\": 1234}", zk::SaveOutcome::NewPlayerNoVersion},
+        Case{"{\"coinCount\": 1234}", zk::SaveOutcome::NewPlayerNoVersion}}) {
     SCOPED_TRACE(c.bytes);
     TearDown();
     SetUp();
@@ -127,6 +131,33 @@ TEST_F(DataManagerTest, ADamagedFileIsKeptAsideAndTheNextSaveReplacesIt) {
     EXPECT_EQ(FileVersion(), 4);
     EXPECT_EQ(ReadBytes(*dm->LastLoadReport().keptCopy), c.bytes) << "the copy stays";
   }
+}
+
+// What the load found goes to the log once, quietly (a warning, not an error); so does the first
+// of a run of failed saves.
+TEST_F(DataManagerTest, TheLoadAndAFailedSaveAreLoggedOnce) {
+  std::vector<std::string> warnings;
+  engine::Log::SetSink([&](engine::Log::Level level, const std::string& m) {
+    if (level == engine::Log::Level::Warning) warnings.push_back(m);
+    if (level == engine::Log::Level::Error) ADD_FAILURE() << m;
+  });
+  WriteBytes(SaveFile(), R"({"saveVersion": 4, "coinCount": "lots"})");
+  zk::DataManager* dm = Start();
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("repaired"), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[0].find("/coinCount"), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[0].find("gameSave.damaged-1.json"), std::string::npos) << warnings[0];
+
+  std::filesystem::create_directories(zk::FileIO::TempPathFor(SaveFile()) / "blocker");
+  dm->Save();
+  dm->Save();
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_NE(warnings[1].find("could not write"), std::string::npos) << warnings[1];
+  std::filesystem::remove_all(zk::FileIO::TempPathFor(SaveFile()));
+  dm->Save();
+  EXPECT_TRUE(dm->LastSaveSucceeded());
+  EXPECT_EQ(warnings.size(), 2u);
+  engine::Log::SetSink({});
 }
 
 TEST_F(DataManagerTest, ARecordMissingMembersIsRepairedAndKeepsWhatCouldBeRead) {

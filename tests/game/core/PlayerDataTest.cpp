@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/render/Texture2D.h"
 #include "game/core/SaveJson.h"
 #include "game/core/SaveStore.h"
@@ -98,6 +100,31 @@ TEST_F(PlayerDataTest, StatisticsLookupsNeverStoreARecord) {
   p.SingleRaceStarted(w.levels[3]);
   p.SingleRaceStarted(w.levels[3]);
   EXPECT_EQ(p.Stats.GetLevelStats(w.levels[3]).numPlays, 2);
+}
+
+// A counter at the largest int stays there through plays, finishes, cup plays and wins and is
+// saved that way, never wrapped to a negative number; coins booked stay in range both ways.
+TEST_F(PlayerDataTest, CountersStopAtTheLargestIntInsteadOfWrapping) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  p.Stats.levelStats.GetOrAdd("Forest1") = LevelStats{kMax, kMax, 0, 0, 0.0f, 0};
+  p.Stats.cupStats.GetOrAdd("SunnyCup") = CupStats{kMax, kMax};
+  p.SingleRaceStarted(w.levels[0]);
+  p.SingleRaceCompleted(w.levels[0], Result(1, 3, 40.0f, 0));
+  w.standings->StartNewCup(w.cups[0], w.teams[0], {w.teams[1]});
+  p.CupLevelStarted(*w.standings, w.slots[0]);
+  const LevelStats level = p.Stats.GetLevelStats(w.levels[0]);
+  EXPECT_EQ(level.numPlays, kMax);
+  EXPECT_EQ(level.numFinishes, kMax);
+  EXPECT_EQ(p.Stats.GetCupStats(w.cups[0]).numPlays, kMax);
+  const GameSave4 saved = p.Save(4, 0);
+  EXPECT_EQ(saved.stats->levelStats.Find("Forest1")->numPlays, kMax);
+
+  p.SetNumCoins(kMax - 5);
+  p.AddCoins(100);
+  EXPECT_EQ(p.NumCoins(), kMax);
+  p.SetNumCoins(10);
+  p.AddCoins(-50);
+  EXPECT_EQ(p.NumCoins(), 0);
 }
 
 TEST_F(PlayerDataTest, LevelsUnlockInTheConfiguredOrder) {

@@ -266,6 +266,44 @@ TEST(SaveJsonReader, WrongTypesMatrix) {
   }
 }
 
+// Counts can't be negative: such a value (an overflow written back by an older
+// build, one flipped sign) reads as 0, is reported, and the rest of the file still loads.
+TEST(SaveJsonReader, NegativeCountsReadAsZero) {
+  struct Case {
+    const char* members;
+    const char* path;
+  };
+  const Case cases[] = {
+      {R"("coinCount": -1234)", "/coinCount"},
+      {R"("stats": {"levelStats": {"L": {"numPlays": -2147483648}}})",
+       "/stats/levelStats/L/numPlays"},
+      {R"("stats": {"levelStats": {"L": {"numFinishes": -1}}})", "/stats/levelStats/L/numFinishes"},
+      {R"("stats": {"levelStats": {"L": {"coinsCollected": -9}}})",
+       "/stats/levelStats/L/coinsCollected"},
+      {R"("stats": {"cupStats": {"C": {"numWins": -2}}})", "/stats/cupStats/C/numWins"},
+      {R"("stats": {"vehicleStats": {"V": {"cupStats": {"C": {"numPlays": -7}}}}})",
+       "/stats/vehicleStats/V/cupStats/C/numPlays"},
+  };
+  for (const auto& c : cases) {
+    const auto r = Read(V4(std::string(c.members) + R"(, "selectedVehiclePosition": 3)"));
+    EXPECT_EQ(r.report.outcome, SaveOutcome::Repaired) << c.members;
+    EXPECT_TRUE(HasProblem(r, SaveProblem::Kind::WrongType, c.path)) << c.members << "\n"
+                                                                     << Problems(r);
+    ASSERT_TRUE(r.record) << c.members;
+    EXPECT_EQ(r.record->selectedVehiclePosition, 3) << c.members;
+    EXPECT_GE(r.record->coinCount, 0) << c.members;
+    const Stats& st = *r.record->stats;
+    if (const LevelStats* l = st.levelStats.Find("L")) {
+      EXPECT_EQ(l->numPlays, 0) << c.members;
+      EXPECT_EQ(l->numFinishes, 0) << c.members;
+      EXPECT_EQ(l->coinsCollected, 0) << c.members;
+    }
+    if (const CupStats* cup = st.cupStats.Find("C")) {
+      EXPECT_EQ(cup->numWins, 0) << c.members;
+    }
+  }
+}
+
 TEST(SaveJsonReader, WrongTypesKeepDefaultsAndDropEntries) {
   const auto r = Read(V4(R"("coinCount": "12", "vehicles": [null, {"teamId": "T"}, 4],
     "unlocks": {"unlockedSingleRaceLevels": ["a", 1, "b", null], "unlockedCups": ["c"]},

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -126,13 +127,100 @@ TEST(SaveStore, AFailedWriteWithADirectoryInTheWayIsQuiet) {
   std::filesystem::create_directory(dir / "gameSave.json");
   EXPECT_FALSE(Store().WriteSave(dir.path(), test::GoldenRecord()));
   EXPECT_FALSE(Store().WriteSave(dir / "missing", test::GoldenRecord()));
-  // Loading with the directory there: a new player, reported, nothing kept.
+  // Loading with the directory there: a new player, reported, the directory renamed aside so
+  // that the next save can write a file beside it.
   const auto r = Store().LoadSave(dir.path());
   EXPECT_FALSE(r.record);
   EXPECT_EQ(r.report.outcome, SaveOutcome::NewPlayerUnreadable);
   EXPECT_EQ(r.report.problems.size(), 1u);
-  EXPECT_FALSE(r.report.keptCopy);
-  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"gameSave.json"});
+  EXPECT_EQ(r.report.keptCopy, dir / "gameSave.damaged-1.json");
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "gameSave.damaged-1.json"));
+  EXPECT_TRUE(Store().WriteSave(dir.path(), test::GoldenRecord()));
+  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"gameSave.damaged-1.json", "gameSave.json"}));
+}
+
+// What can stand in the save's place and is not a file to read: a link (to a file of the player's
+// or to something else), a device. None is followed; each is renamed aside, a new player starts
+// and the next save writes a plain file beside it, leaving the link's target untouched.
+TEST(SaveStore, ALinkOrDeviceNamedLikeTheSaveIsKeptAsideNeverFollowed) {
+  const std::string golden = Golden();
+  for (const char* what : {"link to a save", "dangling link", "link to a device", "fifo"}) {
+    SCOPED_TRACE(what);
+    ScratchDir dir;
+    ScratchDir elsewhere;
+    const std::filesystem::path target = elsewhere / "secret.json";
+    WriteBytes(target, golden);
+    const std::string w = what;
+    if (w == "link to a save") std::filesystem::create_symlink(target, dir / "gameSave.json");
+    if (w == "dangling link")
+      std::filesystem::create_symlink(dir / "nowhere", dir / "gameSave.json");
+    if (w == "link to a device")
+      std::filesystem::create_symlink("/dev/zero", dir / "gameSave.json");
+    if (w == "fifo") {
+      ASSERT_EQ(::mkfifo((dir / "gameSave.json").c_str(), 0600), 0);
+    }
+    const auto r = Store().LoadSave(dir.path());
+    EXPECT_FALSE(r.record) << "never read through the link";
+    EXPECT_EQ(r.report.outcome, SaveOutcome::NewPlayerUnreadable);
+    ASSERT_TRUE(r.report.keptCopy);
+    EXPECT_EQ(std::filesystem::symlink_status(*r.report.keptCopy).type(),
+              w == "fifo" ? std::filesystem::file_type::fifo : std::filesystem::file_type::symlink);
+    ASSERT_TRUE(Store().WriteSave(dir.path(), test::GoldenRecord()));
+    EXPECT_FALSE(std::filesystem::is_symlink(dir / "gameSave.json"));
+    EXPECT_EQ(ReadBytes(target), golden);
+  }
+}
+
+// A file the game can't read (no read permission) or one beyond the size limit: renamed aside,
+// which needs neither, before a new player starts.
+TEST(SaveStore, AnUnreadableOrOversizedFileIsRenamedAside) {
+  {
+    ScratchDir dir;
+    {
+      std::ofstream big(dir / "gameSave.json", std::ios::binary);
+      big << "{\"saveVersion\": 4, \"coinCount\": 5, \"junk\": \"";
+    }
+    std::filesystem::resize_file(dir / "gameSave.json", SaveStore::kMaxFileBytes + 1);
+    const auto r = Store().LoadSave(dir.path());
+    EXPECT_FALSE(r.record);
+    EXPECT_EQ(r.report.outcome, SaveOutcome::NewPlayerUnreadable);
+    ASSERT_EQ(r.report.problems.size(), 1u);
+    EXPECT_NE(r.report.problems[0].message.find("too large"), std::string::npos);
+    ASSERT_TRUE(r.report.keptCopy);
+    EXPECT_EQ(std::filesystem::file_size(*r.report.keptCopy), SaveStore::kMaxFileBytes + 1);
+  }
+  {
+    ScratchDir dir;
+    WriteBytes(dir / "gameSave.json", Golden());
+    std::filesystem::permissions(dir / "gameSave.json", std::filesystem::perms::none);
+    if (::access((dir / "gameSave.json").c_str(), R_OK) == 0)
+      GTEST_SKIP() << "running with the right to read anything";
+    const auto r = Store().LoadSave(dir.path());
+    EXPECT_FALSE(r.record);
+    ASSERT_EQ(r.report.keptCopy, dir / "gameSave.damaged-1.json");
+    EXPECT_TRUE(r.report.mayReplace);
+    std::filesystem::permissions(*r.report.keptCopy, std::filesystem::perms::owner_read);
+    EXPECT_EQ(ReadBytes(*r.report.keptCopy), Golden());
+  }
+}
+
+// In a folder that can't be written nothing can be kept aside: the report forbids replacing the
+// file, whatever the load made of it.
+TEST(SaveStore, AFileThatCannotBeKeptAsideMayNotBeReplaced) {
+  for (const char* bytes :
+       {R"({"saveVersion": 0, "coinCount": 1234})", "{\"saveVersion\": 4, \"coinC"}) {
+    SCOPED_TRACE(bytes);
+    ScratchDir dir;
+    WriteBytes(dir / "gameSave.json", bytes);
+    std::filesystem::permissions(
+        dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    if (::access(dir.path().c_str(), W_OK) == 0) GTEST_SKIP() << "running with every right";
+    const auto r = Store().LoadSave(dir.path());
+    EXPECT_FALSE(r.report.keptCopy);
+    EXPECT_FALSE(r.report.mayReplace);
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
+    EXPECT_EQ(ReadBytes(dir / "gameSave.json"), bytes);
+  }
 }
 
 // The damaged-file matrix: what loading makes of each kind of file, and whether a copy is kept.
@@ -158,7 +246,11 @@ TEST(SaveStore, DamagedFileMatrix) {
       {"number", "4", SaveOutcome::NewPlayerUnreadable, true, -1},
       {"version as text", R"({"saveVersion": "4", "coinCount": 5})",
        SaveOutcome::NewPlayerUnreadable, true, -1},
-      {"no version", R"({"coinCount": 5})", SaveOutcome::NewPlayerNoVersion, false, -1},
+      {"no version", R"({"coinCount": 5})", SaveOutcome::NewPlayerNoVersion, true, -1},
+      {"version 0", R"({"saveVersion": 0, "coinCount": 1234})", SaveOutcome::NewPlayerNoVersion,
+       true, -1},
+      {"negative version", R"({"saveVersion": -4, "coinCount": 1234})",
+       SaveOutcome::NewPlayerNoVersion, true, -1},
       {"newer version", R"({"saveVersion": 5, "coinCount": 5})", SaveOutcome::NewPlayerNewerVersion,
        true, -1},
       {"truncated after coins", golden.substr(0, golden.find("\"lastLaunch")),
@@ -205,9 +297,15 @@ TEST(SaveStore, DamagedFileMatrix) {
                                                                       : "gameSave.damaged-1.json")
           << c.name;
     }
-    // The file itself is left as it was until the next save.
-    EXPECT_EQ(ReadBytes(dir / "gameSave.json"), c.bytes) << c.name;
-    EXPECT_EQ(dir.Entries().size(), c.copyKept ? 2u : 1u) << c.name;
+    // A repaired file is left as it was until the next save (a copy beside it); one a new player
+    // starts over is renamed aside (but for an empty file, which holds nothing).
+    if (r.record || !c.copyKept) {
+      EXPECT_EQ(ReadBytes(dir / "gameSave.json"), c.bytes) << c.name;
+      EXPECT_EQ(dir.Entries().size(), c.copyKept ? 2u : 1u) << c.name;
+    } else {
+      EXPECT_EQ(dir.Entries().size(), 1u) << c.name;
+    }
+    EXPECT_TRUE(r.report.mayReplace) << c.name;
   }
 }
 
@@ -252,13 +350,19 @@ TEST(SaveStore, KeptCopiesAreNeverOverwritten) {
   WriteBytes(dir / "gameSave.damaged-1.json", "an earlier copy");
   WriteBytes(dir / "gameSave.json", "{broken one");
   EXPECT_EQ(Store().LoadSave(dir.path()).report.keptCopy, dir / "gameSave.damaged-2.json");
-  // Loading the same damaged file again (the game stopped before saving): no duplicate.
-  EXPECT_EQ(Store().LoadSave(dir.path()).report.keptCopy, dir / "gameSave.damaged-2.json");
-  WriteBytes(dir / "gameSave.json", "{broken two");
+  EXPECT_EQ(Store().LoadSave(dir.path()).report.outcome, SaveOutcome::NoFile) << "renamed aside";
+  // A repaired file stays in place with a copy; loading it again (the game stopped before
+  // saving) makes no duplicate.
+  const std::string repaired = R"({"saveVersion": 4, "coinCount": "many"})";
+  WriteBytes(dir / "gameSave.json", repaired);
   EXPECT_EQ(Store().LoadSave(dir.path()).report.keptCopy, dir / "gameSave.damaged-3.json");
+  EXPECT_EQ(Store().LoadSave(dir.path()).report.keptCopy, dir / "gameSave.damaged-3.json");
+  WriteBytes(dir / "gameSave.json", "{broken two");
+  EXPECT_EQ(Store().LoadSave(dir.path()).report.keptCopy, dir / "gameSave.damaged-4.json");
   EXPECT_EQ(ReadBytes(dir / "gameSave.damaged-1.json"), "an earlier copy");
   EXPECT_EQ(ReadBytes(dir / "gameSave.damaged-2.json"), "{broken one");
-  EXPECT_EQ(ReadBytes(dir / "gameSave.damaged-3.json"), "{broken two");
+  EXPECT_EQ(ReadBytes(dir / "gameSave.damaged-3.json"), repaired);
+  EXPECT_EQ(ReadBytes(dir / "gameSave.damaged-4.json"), "{broken two");
 }
 
 TEST(SaveStore, GetSaveVersion) {
