@@ -14,8 +14,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <new>
 #include <filesystem>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
