@@ -65,6 +65,10 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
       return "unknown flag " + a;
     }
   }
+  // Flags of the other demo would be ignored: say so rather than race something else.
+  if (!cup.empty() && demo == "race") return "--cup goes with --demo cup, not --demo race";
+  if (!level.empty() && demo == "cup")
+    return "--level goes with --demo race; a cup races its own levels";
   return std::nullopt;
 }
 

@@ -48,6 +48,23 @@ int RunRaceDemo(const zk::CommandLine& cl) {
   return director->Done() && director->Succeeded() ? 0 : 1;
 }
 
+// Every error logged during the run (bad game data, a truncated picture, a screenshot that
+// could not be written, in the demos too) makes the exit code non-zero; the first few are named
+// again at the end.
+std::vector<std::string>& RunErrors() {
+  static std::vector<std::string> errors;
+  return errors;
+}
+
+int ReportErrors(int result) {
+  const int errors = engine::Log::errorCount();
+  if (errors == 0) return result;
+  std::fprintf(stderr, "zoomkin2: %d error(s) during the run:\n", errors);
+  for (const std::string& e : RunErrors()) std::fprintf(stderr, "  %s\n", e.c_str());
+  if (errors > static_cast<int>(RunErrors().size())) std::fprintf(stderr, "  ...\n");
+  return result != 0 ? result : 1;
+}
+
 int main(int argc, char** argv) {
   zk::CommandLine cl;
   if (auto error = cl.Parse(std::vector<std::string>(argv + 1, argv + argc))) {
@@ -86,13 +103,21 @@ int main(int argc, char** argv) {
   engine::SceneManager::sceneLoaded.Add(
       &loaded, [&loaded](engine::Scene* s, engine::LoadSceneMode) { loaded.push_back(s->name()); });
 
+  engine::Log::SetSink([](engine::Log::Level level, const std::string& message) {
+    const char* prefix = level == engine::Log::Level::Error     ? "error: "
+                         : level == engine::Log::Level::Warning ? "warning: "
+                                                                : "";
+    std::fprintf(stderr, "%s%s\n", prefix, message.c_str());
+    if (level == engine::Log::Level::Error && RunErrors().size() < 5)
+      RunErrors().push_back(message);
+  });
   const bool dataOk = engine::Application::Init(options);
   if (raceDemo) {
     const int result = dataOk ? RunRaceDemo(cl) : 1;
     engine::Application::Shutdown();
     engine::SceneManager::sceneLoaded.Remove(&loaded);
     if (!dataOk) std::fprintf(stderr, "zoomkin2: errors in the game data\n");
-    return result;
+    return ReportErrors(result);
   }
   engine::SceneManager::LoadScene(cl.scene.empty() ? "0_Lume" : cl.scene);
   const int frames = cl.frames >= 0 ? cl.frames : (cl.demo ? 300 : 600);
@@ -109,10 +134,6 @@ int main(int argc, char** argv) {
   engine::Application::Shutdown();
   engine::SceneManager::sceneLoaded.Remove(&loaded);
 
-  const int errors = engine::Log::errorCount();
-  if (!dataOk || errors > 0) {
-    std::fprintf(stderr, "zoomkin2: %d error(s) in the game data\n", errors);
-    return 1;
-  }
-  return 0;
+  if (!dataOk) std::fprintf(stderr, "zoomkin2: errors in the game data\n");
+  return ReportErrors(dataOk ? 0 : 1);
 }

@@ -20,6 +20,7 @@
 #include "game/core/TransitoryLevelData.h"
 #include "game/core/VehicleDNA.h"
 #include "game/demo/RaceAutopilot.h"
+#include "game/demo/ShotPath.h"
 #include "game/race/RaceController.h"
 #include "game/race/RaceStart.h"
 #include "game/race/VehicleControllerV2.h"
@@ -227,9 +228,7 @@ engine::Routine RaceDemoDirector::RunRace(LevelData* level, Difficulty difficult
   bool flipShot = !shots, hitShot = !shots, raceShot = !shots;
   float hitAt = -1.0f;
   auto shoot = [&](const std::string& what) {
-    std::string path = settings.screenshot;
-    const auto dot = path.rfind('.');
-    path.insert(dot == std::string::npos ? path.size() : dot, "-" + what + std::to_string(number));
+    const std::string path = ShotPath(settings.screenshot, "-" + what + std::to_string(number));
     if (auto* rs = engine::RenderSystem::instance()) rs->RequestScreenshot(path);
   };
   const float limit = settings.maxRaceSeconds;

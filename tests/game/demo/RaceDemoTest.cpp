@@ -12,6 +12,7 @@
 #include "engine/serial/AssetDatabase.h"
 #include "game/core/TransitoryLevelData.h"
 #include "game/demo/RaceDemoDirector.h"
+#include "game/demo/ShotPath.h"
 #include "game/results/CupStandings.h"
 #include "tests/support/EngineFixture.h"
 
@@ -103,6 +104,19 @@ TEST_F(RaceDemoTest, AnUnknownLevelEndsTheDemoAsFailedWithoutRacing) {
   EXPECT_FALSE(director->Succeeded());
   ASSERT_FALSE(director->Report().empty());
   EXPECT_NE(director->Report().back().find("NoSuchLevel"), std::string::npos);
+}
+
+// The moment's name goes before the extension of the file's own name, never into a folder's.
+TEST(ShotPath, TheSuffixGoesIntoTheLastPathComponentOnly) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"out/shot.png", "out/shot-flip1.png"},
+      {"dir/shots.v1/final", "dir/shots.v1/final-flip1"},
+      {"dir/shots.v1/final.png", "dir/shots.v1/final-flip1.png"},
+      {"shot", "shot-flip1"},
+      {"dir.d/.hidden", "dir.d/.hidden-flip1"},
+      {"a.b.png", "a.b-flip1.png"},
+  };
+  for (const auto& [file, expected] : cases) EXPECT_EQ(zk::ShotPath(file, "-flip1"), expected);
 }
 
 }  // namespace
