@@ -14,7 +14,7 @@ packages=(
   libcurl4-openssl-dev
   fonts-dejavu-core fonts-noto-core
   librsvg2-bin sox libsox-fmt-all fluidsynth timgm6mb-soundfont
-  xvfb xauth
+  xvfb xauth xdotool fonts-comfortaa fonts-lemonada
 )
 
 missing=()

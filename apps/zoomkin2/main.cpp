@@ -1,5 +1,9 @@
+#include <SDL.h>
+
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,6 +26,26 @@ int CountObjects() {
     root->ForEachInTree(true, [&](const engine::GameObject&) { ++n; });
   });
   return n;
+}
+
+// An installed game keeps its data beside the binary's folder, in ../share/zoomkin2; a game run
+// from the build tree uses the source assets and the build's generated output.
+struct GameFolders {
+  std::string assets;
+  std::string generated;
+};
+GameFolders FindGameFolders() {
+  GameFolders folders{ZK_ASSETS_DIR, ZK_GENERATED_DIR};
+  if (char* base = SDL_GetBasePath()) {
+    const std::filesystem::path share = std::filesystem::path(base) / ".." / "share" / "zoomkin2";
+    SDL_free(base);
+    std::error_code ec;
+    if (std::filesystem::is_directory(share / "assets" / "scenes", ec)) {
+      folders.assets = (share / "assets").lexically_normal().string();
+      folders.generated = (share / "generated").lexically_normal().string();
+    }
+  }
+  return folders;
 }
 
 }  // namespace
@@ -86,8 +110,9 @@ int main(int argc, char** argv) {
   options.screenshotPath = cl.screenshot;
   options.fixedDeltaTime = cl.fixedDt;
   options.seed = cl.seed;
-  options.assetsDir = cl.assetsDir.empty() ? std::string(ZK_ASSETS_DIR) : cl.assetsDir;
-  options.generatedDir = ZK_GENERATED_DIR;
+  const GameFolders folders = FindGameFolders();
+  options.assetsDir = cl.assetsDir.empty() ? folders.assets : cl.assetsDir;
+  options.generatedDir = folders.generated;
   options.dataDir = cl.dataDir.empty() ? zk::CommandLine::DefaultDataDir() : cl.dataDir;
 
   const bool raceDemo = cl.demo && (*cl.demo == "race" || *cl.demo == "cup");
@@ -100,8 +125,16 @@ int main(int argc, char** argv) {
   zk::AnalyticsManager::SetDeveloperLogFile(cl.analyticsLog);
 
   std::vector<std::string> loaded;
+  const std::uint64_t startTicks = SDL_GetTicks64();
   engine::SceneManager::sceneLoaded.Add(
-      &loaded, [&loaded](engine::Scene* s, engine::LoadSceneMode) { loaded.push_back(s->name()); });
+      &loaded, [&loaded, startTicks](engine::Scene* s, engine::LoadSceneMode) {
+        loaded.push_back(s->name());
+        // How long a player waits for the title and for the garage, from the start of the program.
+        if (!engine::Application::isHeadless() &&
+            (s->name() == "1_SplashScene" || s->name() == "2_GarageScene"))
+          engine::Log::Info("shown: " + s->name() + " after " +
+                            std::to_string(SDL_GetTicks64() - startTicks) + " ms");
+      });
 
   engine::Log::SetSink([](engine::Log::Level level, const std::string& message) {
     const char* prefix = level == engine::Log::Level::Error     ? "error: "
@@ -120,7 +153,12 @@ int main(int argc, char** argv) {
     return ReportErrors(result);
   }
   engine::SceneManager::LoadScene(cl.scene.empty() ? "0_Lume" : cl.scene);
-  const int frames = cl.frames >= 0 ? cl.frames : (cl.demo ? 300 : 600);
+  // A window runs until the player closes it; a headless run without a count is a short smoke
+  // test.
+  const int frames = cl.frames >= 0                      ? cl.frames
+                     : cl.demo                           ? 300
+                     : engine::Application::isHeadless() ? 600
+                                                         : -1;
   engine::Application::Run(frames);
 
   const bool demo = cl.demo.has_value() || cl.frames < 0;
@@ -128,6 +166,7 @@ int main(int argc, char** argv) {
     std::printf("%s %s headless demo\n", zk::GameInfo::ProductName(), zk::GameInfo::Version());
     std::printf("frames: %d, game time: %.2f s, fixed step: %.3f s\n", engine::Time::frameCount(),
                 engine::Time::time(), engine::Time::fixedDeltaTime());
+    std::printf("assets: %s\n", options.assetsDir.c_str());
     for (auto& name : loaded) std::printf("scene loaded: %s\n", name.c_str());
     std::printf("objects alive: %d\n", CountObjects());
   }

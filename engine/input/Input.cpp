@@ -9,6 +9,7 @@ namespace {
 struct State {
   std::vector<Touch> touches;
   std::array<bool, 3> held{}, down{}, up{};
+  std::array<bool, 1> keyDown{};
   // A release that came in the frame of its press, held back one frame so both phases are seen.
   std::vector<InputEvent> deferred;
   glm::vec2 mouse{0.0f};
@@ -49,6 +50,10 @@ glm::vec3 Input::mousePosition() {
 bool Input::mousePresent() {
   return S().mouseSeen;
 }
+bool Input::GetKeyDown(KeyCode key) {
+  const auto k = static_cast<std::size_t>(key);
+  return k < S().keyDown.size() && S().keyDown[k];
+}
 
 void Input::BeginFrame() {
   State& s = S();
@@ -61,6 +66,7 @@ void Input::BeginFrame() {
   }
   s.down.fill(false);
   s.up.fill(false);
+  s.keyDown.fill(false);
   auto deferred = std::move(s.deferred);
   s.deferred.clear();
   for (auto& e : deferred) Apply(e);
@@ -68,6 +74,11 @@ void Input::BeginFrame() {
 
 void Input::Apply(const InputEvent& e) {
   State& s = S();
+  if (e.type == InputEvent::Type::Key) {
+    if (e.id >= 0 && static_cast<std::size_t>(e.id) < s.keyDown.size())
+      s.keyDown[static_cast<std::size_t>(e.id)] = true;
+    return;
+  }
   if (!e.touch) {
     s.mouseSeen = true;
     s.mouse = e.position;
@@ -121,6 +132,8 @@ void Input::Apply(const InputEvent& e) {
         s.primaryFinger = -1;
         Apply({InputEvent::Type::Up, false, 0, e.position});
       }
+      break;
+    case InputEvent::Type::Key:
       break;
   }
 }

@@ -23,6 +23,8 @@ class Input {
   static bool GetMouseButtonUp(int button);    // released this frame
   static glm::vec3 mousePosition();
   static bool mousePresent();
+  // Pressed this frame (auto-repeat ignored).
+  static bool GetKeyDown(KeyCode key);
 
   // Frame-loop side (the input system and tests).
   static void BeginFrame();

@@ -49,6 +49,10 @@ void InputInjector::Tap(glm::vec2 screen, int id) {
   Release(id);
 }
 
+void InputInjector::Key(KeyCode key) {
+  S().frames.push_back({InputEvent{InputEvent::Type::Key, false, static_cast<int>(key), {}}});
+}
+
 void InputInjector::Wait(int frames) {
   for (int i = 0; i < frames; ++i) S().frames.emplace_back();
 }

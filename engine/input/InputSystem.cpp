@@ -77,6 +77,11 @@ void InputSystem::BeginFrame() {
           Input::Apply({t, true, static_cast<int>(e.tfinger.fingerId), p});
           break;
         }
+        case SDL_KEYDOWN:
+          if (e.key.repeat == 0 &&
+              (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+            Input::Apply({InputEvent::Type::Key, false, static_cast<int>(KeyCode::Escape), {}});
+          break;
         default:
           break;
       }

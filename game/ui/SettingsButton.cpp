@@ -1,0 +1,42 @@
+#include "game/ui/SettingsButton.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/serial/FieldVisitor.h"
+#include "engine/serial/SceneFile.h"
+#include "engine/serial/Template.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "game/ui/SettingsPanel.h"
+
+namespace zk {
+
+ENGINE_REGISTER_COMPONENT(SettingsButton);
+
+void SettingsButton::Visit(engine::FieldVisitor& v) {
+  Field(v, "settingsPanelTemplate", settingsPanelTemplate);
+  Field(v, "settingsButton", settingsButton);
+}
+
+void SettingsButton::Awake() {
+  if (!settingsButton) settingsButton = GetComponent<engine::Button>();
+  if (settingsButton) {
+    settingsButton->onClick.Add(this, &SettingsButton::Open);
+    listened_ = settingsButton;
+  }
+  // The panel covers the whole screen: it goes under the outermost canvas.
+  canvas = nullptr;
+  for (engine::Transform* t = transform(); t; t = t->parent())
+    if (auto* c = t->gameObject()->GetComponent<engine::Canvas>()) canvas = c;
+}
+
+void SettingsButton::OnDestroy() {
+  if (listened_) listened_->onClick.Remove(this, &SettingsButton::Open);
+}
+
+void SettingsButton::Open() {
+  if (settingsPanel || !settingsPanelTemplate || !canvas) return;  // one panel at a time
+  settingsPanel = engine::InstantiateAs<SettingsPanel>(settingsPanelTemplate, canvas->transform());
+}
+
+}  // namespace zk

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Starts the real game in a window on a virtual display and plays through the start with real X
+# pointer events: agree on the consent panel, press start, arrive at the garage and keep running
+# there; then the desktop asks it to close. Skips (77) where no virtual display can start.
+set -uo pipefail
+game="$1"
+command -v xvfb-run >/dev/null && command -v xdotool >/dev/null || { echo "skip: no xvfb-run/xdotool"; exit 77; }
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cat >"$work/play.sh" <<'INNER'
+#!/usr/bin/env bash
+set -uo pipefail
+game="$1"; work="$2"
+log="$work/game.log"
+unset SDL_VIDEODRIVER
+SDL_AUDIODRIVER=dummy "$game" --data-dir "$work/data" >"$log" 2>&1 &
+pid=$!
+waitfor() {  # waitfor PATTERN SECONDS
+  for _ in $(seq 1 $(($2 * 10))); do
+    grep -q "$1" "$log" && return 0
+    kill -0 "$pid" 2>/dev/null || { echo "the game ended early"; cat "$log"; return 1; }
+    sleep 0.1
+  done
+  echo "timed out waiting for: $1"; cat "$log"; return 1
+}
+click() { xdotool mousemove --sync "$1" "$2" click 1; sleep 0.3; }
+waitfor "shown: 1_SplashScene" 30 || exit 1
+wid="$(xdotool search --sync --name 'zoomkin 2' | head -1)"
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+echo "window ${WIDTH}x${HEIGHT}"
+sleep 1.5                      # the consent characters settle
+click 450 400                  # the agreement box
+click 640 526                  # continue
+click 640 495                  # start
+waitfor "shown: 2_GarageScene" 30 || exit 1
+sleep 3
+kill -0 "$pid" 2>/dev/null || { echo "the game closed itself at the garage"; cat "$log"; exit 1; }
+echo "still running at the garage"
+grep "shown:" "$log"
+# The desktop asks the game to close (as a logout or the window's close does): it must end
+# cleanly with its progress on disk.
+kill -TERM "$pid"
+wait "$pid"; rc=$?
+echo "exit code $rc"
+test -s "$work/data/gameSave.json" || { echo "no save"; exit 1; }
+exit "$rc"
+INNER
+chmod +x "$work/play.sh"
+xvfb-run -a -s "-screen 0 1280x720x24" "$work/play.sh" "$game" "$work"
+rc=$?
+# xvfb-run itself failing to start a server is a skip, not a failure.
+[ $rc -eq 1 ] && ! xvfb-run -a true 2>/dev/null && { echo "skip: Xvfb cannot start"; exit 77; }
+exit $rc
