@@ -63,10 +63,12 @@ class StartupFlowTest : public testing_support::EngineTest {
     engine::SceneManager::sceneLoaded.Remove(this);
     EngineTest::TearDown();
   }
-  // The game closed and started again on the same save folder.
-  void Restart() {
+  // The game closed (saving as it quits) and started again on the same save folder; `edit`
+  // changes the file in between.
+  void Restart(const std::function<void(json&)>& edit = nullptr) {
     engine::SceneManager::sceneLoaded.Remove(this);
     EngineTest::TearDown();
+    if (edit) EditSave(edit);
     loads.clear();
     EngineTest::SetUp();
     Listen();
@@ -177,9 +179,7 @@ TEST_F(StartupFlowTest, AReturningPlayerGetsTheWelcomeCoinsOnceUntilTheIntervalP
   Launch();
   Agree();
   const int coins = Progress()->NumCoins();
-  EditSave([](json& j) { j["lastLaunchTimestamp"] = 1000; });
-
-  Restart();
+  Restart([](json& j) { j["lastLaunchTimestamp"] = 1000; });
   Launch();
   auto* welcome = Find<zk::WelcomePanel>();
   ASSERT_NE(welcome, nullptr);
@@ -268,6 +268,12 @@ TEST_F(StartupFlowTest, SettingsSwitchTheSoundAndEscapeClosesTheTopmostPanel) {
   EXPECT_EQ(Find<zk::SettingsPanel>(), nullptr);
   EXPECT_EQ(Active(), "1_SplashScene");
   EXPECT_FALSE(engine::Application::isQuitting());
+
+  // The switches are the player's: they hold across a restart.
+  Restart();
+  Launch();
+  EXPECT_TRUE(zk::SoundManager::GetMusicMute());
+  EXPECT_TRUE(zk::SoundManager::GetSFXMute());
 }
 
 TEST_F(StartupFlowTest, TheLoadingScreenAnimatesEveryFrameUntilTheNextSceneIsShown) {
