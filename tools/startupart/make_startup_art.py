@@ -135,6 +135,7 @@ def art():
         f'<circle cx="88" cy="180" r="26" fill="#FFFFFF" {stroke}/><circle cx="190" cy="180" r="26" fill="#FFFFFF" {stroke}/>\n'
         f'<circle cx="208" cy="52" r="30" fill="#FF595E" {stroke}/>'
         f'<text x="208" y="68" font-family="Lemonada" font-weight="bold" font-size="44" text-anchor="middle" fill="#FFFFFF">2</text>')
+    sprite("StartupAppIcon", "ui/startup/AppIcon.png")
 
 
 def part(name, parent, size, position, sprite_name=None, colour="#ffffff", shape=None):

@@ -124,9 +124,9 @@ TEST_F(FirstSceneTest, LoadsCleanlyAndBootsEveryService) {
 
   EXPECT_TRUE(errors.empty()) << errors.front();
   EXPECT_TRUE(AllEightExist());
-  // The scene's own content stays in it; only the services moved to the kept scene.
+  // The logo has handed over to the next start-up scene; the services stayed in the kept scene.
   ASSERT_NE(engine::SceneManager::GetActiveScene(), nullptr);
-  EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "0_Lume");
+  EXPECT_NE(engine::SceneManager::GetActiveScene()->name(), "0_Lume");
   EXPECT_GT(engine::SceneManager::GetActiveScene()->rootCount(), 0);
   ASSERT_NE(zk::DataManager::Instance(), nullptr);
   ASSERT_NE(zk::DataManager::Instance()->playerData, nullptr);
