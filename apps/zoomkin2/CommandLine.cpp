@@ -49,8 +49,8 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
       } else {
         demo = std::string("boot");
       }
-      if (*demo != "boot" && *demo != "race" && *demo != "cup")
-        return "--demo is boot, race or cup, not " + *demo;
+      if (*demo != "boot" && *demo != "race" && *demo != "cup" && *demo != "journey")
+        return "--demo is boot, race, cup or journey, not " + *demo;
     } else if (a == "--difficulty") {
       if (!value(difficulty) ||
           (difficulty != "Easy" && difficulty != "Medium" && difficulty != "Hard"))
@@ -77,7 +77,9 @@ std::string CommandLine::Usage() {
          "                [--data-dir DIR] [--assets DIR] [--demo [NAME]] [--scene NAME]\n         "
          "       [--screenshot FILE] [--analytics-log FILE]\n"
          "  --demo race [--difficulty Easy|Medium|Hard] [--level NAME]  races with the autopilot\n"
-         "  --demo cup [--cup NAME]  races a whole cup; both print results, the same for a seed\n";
+         "  --demo cup [--cup NAME]  races a whole cup; both print results, the same for a seed\n"
+         "  --demo journey  a scripted new player walks the screens; one line per scene and "
+         "action\n";
 }
 
 std::string CommandLine::DefaultDataDir() {

@@ -15,6 +15,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "game/GameInfo.h"
+#include "game/demo/JourneyDirector.h"
 #include "game/demo/RaceDemoDirector.h"
 #include "game/services/AnalyticsManager.h"
 
@@ -89,6 +90,21 @@ int ReportErrors(int result) {
   return result != 0 ? result : 1;
 }
 
+// Walks the screens as a scripted new player from the services scene on.
+int RunJourneyDemo(const zk::CommandLine& cl) {
+  engine::SceneManager::LoadScene("0_Lume");
+  engine::GameObject* go = engine::GameObject::Create("Journey");
+  engine::SceneManager::DontDestroyOnLoad(go);
+  auto* director = go->AddComponent<zk::JourneyDirector>();
+  director->output = [](const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+  };
+  director->Begin({.seed = cl.seed, .screenshot = cl.screenshot});
+  engine::Application::Run(cl.frames >= 0 ? cl.frames : 100000);
+  return director->Done() && director->Succeeded() ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
   zk::CommandLine cl;
   if (auto error = cl.Parse(std::vector<std::string>(argv + 1, argv + argc))) {
@@ -116,7 +132,8 @@ int main(int argc, char** argv) {
   options.dataDir = cl.dataDir.empty() ? zk::CommandLine::DefaultDataDir() : cl.dataDir;
 
   const bool raceDemo = cl.demo && (*cl.demo == "race" || *cl.demo == "cup");
-  if (raceDemo) {
+  const bool journey = cl.demo && *cl.demo == "journey";
+  if (raceDemo || journey) {
     // The demo prints; it draws only the frames it saves as screenshots.
     options.drawHeadless = false;
     options.screenshotPath.clear();
@@ -145,8 +162,8 @@ int main(int argc, char** argv) {
       RunErrors().push_back(message);
   });
   const bool dataOk = engine::Application::Init(options);
-  if (raceDemo) {
-    const int result = dataOk ? RunRaceDemo(cl) : 1;
+  if (raceDemo || journey) {
+    const int result = !dataOk ? 1 : journey ? RunJourneyDemo(cl) : RunRaceDemo(cl);
     engine::Application::Shutdown();
     engine::SceneManager::sceneLoaded.Remove(&loaded);
     if (!dataOk) std::fprintf(stderr, "zoomkin2: errors in the game data\n");

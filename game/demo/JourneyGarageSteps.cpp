@@ -1,0 +1,90 @@
+#include <string>
+
+#include "engine/core/Find.h"
+#include "engine/core/Routine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/catalogue/Inventory.h"
+#include "game/core/PlayerData.h"
+#include "game/demo/JourneyDirector.h"
+#include "game/demo/JourneySteps.h"
+#include "game/ui/Carousel.h"
+#include "game/ui/ConfirmationPanel.h"
+#include "game/vehicle/CarPedestal.h"
+#include "game/vehicle/GarageScreenController.h"
+#include "game/vehicle/VehicleData.h"
+#include "game/workshop/Team.h"
+
+namespace zk {
+
+namespace {
+
+std::string Describe(const GarageScreenController& garage) {
+  int built = 0, empty = 0, price = 0;
+  for (CarPedestal* p : garage.Pedestals()) {
+    if (p->IsPurchasable()) {
+      price = p->price;
+    } else if (p->IsVacant()) {
+      ++empty;
+    } else {
+      ++built;
+    }
+  }
+  std::string line = "garage: " + std::to_string(built) + " built, " + std::to_string(empty) +
+                     " empty, " +
+                     (price > 0 ? "a slot for " + std::to_string(price) : "none for sale");
+  if (garage.playerData) line += ", " + std::to_string(garage.playerData->NumCoins()) + " coins";
+  return line;
+}
+
+// A vehicle on the centred pedestal is raced; a new player makes one. A player who came back
+// without a vehicle (no workshop to reach yet) tries to buy the slot for sale, then stops.
+engine::Routine GarageSteps(JourneyDirector& director, int) {
+  auto* garage = engine::FindObjectOfType<GarageScreenController>();
+  if (garage == nullptr || garage->carCarousel == nullptr) {
+    director.Finish(false, "garage: no garage controller");
+    co_return;
+  }
+  director.Say(Describe(*garage));
+  CarPedestal* centred = garage->CentredPedestal();
+  if (centred != nullptr && !centred->IsVacant()) {
+    const VehicleData* data = centred->GetVehicleData();
+    director.Say("centred: the " + (data && data->team ? data->team->Id() : std::string("?")) +
+                 " vehicle");
+    ++director.memory["raced"];
+    co_await director.Tap(garage->raceBtn, "race");
+    co_return;
+  }
+  if (centred != nullptr && !centred->IsPurchasable() && director.memory["make"] == 0) {
+    ++director.memory["make"];
+    co_await director.Tap(garage->makeBtn, "make");
+    co_return;
+  }
+  // Along the row to the slot for sale.
+  Carousel* row = garage->carCarousel;
+  for (int guard = 0; guard < row->Count(); ++guard) {
+    CarPedestal* p = garage->CentredPedestal();
+    if (p == nullptr || p->IsPurchasable() || row->CurrentIndex() >= row->Count() - 1) break;
+    co_await director.Drag({0.75f, 0.5f}, {0.3f, 0.5f}, "next");
+  }
+  CarPedestal* locked = garage->CentredPedestal();
+  if (locked == nullptr || !locked->IsPurchasable()) {
+    director.Finish(true, "garage: nothing for sale");
+    co_return;
+  }
+  co_await director.Tap(garage->buyBtn, "buy", 1.2f);
+  if (auto* dialog = engine::FindObjectOfType<ConfirmationPanel>()) {
+    director.Say("asked: " + (dialog->textField ? dialog->textField->text() : std::string()));
+    co_await director.Tap(dialog->yesButton, "yes", 1.0f);
+    director.Say(Describe(*garage));
+  } else {
+    director.Say("buy refused: " + std::to_string(locked->price) + " coins needed");
+  }
+  director.Finish(true);
+}
+
+}  // namespace
+
+ZK_JOURNEY_STEPS("2_GarageScene", &GarageSteps);
+
+}  // namespace zk
