@@ -26,14 +26,22 @@ ENGINE_REGISTER_COMPONENT(JourneyDirector);
 
 namespace {
 
-// A screen with no steps of its own: its back button, if it has one, returns.
-engine::Routine BackSteps(JourneyDirector& director, int) {
+// A screen with no steps of its own: its back button, if it has one, returns; else it should lead
+// on by itself (the logo, the preloader), and the journey ends when it does not.
+engine::Routine DefaultSteps(JourneyDirector& director, int) {
   engine::GameObject* back = engine::GameObject::Find("BackButton");
-  if (back == nullptr || !back->activeInHierarchy()) {
-    director.Finish(true);
+  if (back != nullptr && back->activeInHierarchy()) {
+    co_await director.Tap(back, "back");
     co_return;
   }
-  co_await director.Tap(back, "back");
+  const std::string name = JourneyDirector::ActiveSceneName();
+  float waited = 0.0f;
+  co_await engine::Until([&name, &waited] {
+    waited += engine::Time::unscaledDeltaTime();
+    return JourneyDirector::ActiveSceneName() != name || waited > JourneyDirector::kLeadOnSeconds;
+  });
+  if (JourneyDirector::ActiveSceneName() == name)
+    director.Finish(false, "journey: no way on from " + name);
 }
 
 bool SceneChanging() {
@@ -144,9 +152,8 @@ engine::Routine JourneyDirector::Run() {
   int handled = 0;
   while (!done) {
     // The next screen: entered since the last steps ran, and fully arrived.
-    co_await engine::Until([this, &handled] {
-      return done || (entries > handled && !SceneChanging());
-    });
+    co_await engine::Until(
+        [this, &handled] { return done || (entries > handled && !SceneChanging()); });
     if (done) break;
     handled = entries;
     const std::string name = ActiveSceneName();
@@ -155,7 +162,7 @@ engine::Routine JourneyDirector::Run() {
     if (visit == 1) Shoot(name);
     co_await engine::NextFrame{};
     JourneyStepsFn steps = JourneySteps::Find(name);
-    co_await (steps ? steps : &BackSteps)(*this, visit);
+    co_await (steps ? steps : &DefaultSteps)(*this, visit);
   }
 }
 

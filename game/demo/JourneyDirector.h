@@ -52,6 +52,9 @@ class JourneyDirector : public engine::Component {
   engine::Routine Wait(float seconds);
   // Where a control's middle is on the screen, in pixels.
   static glm::vec2 ScreenPoint(engine::GameObject* control);
+  static std::string ActiveSceneName();
+  // How long a screen without steps or back button may take to lead on by itself.
+  static constexpr float kLeadOnSeconds = 30.0f;
   // Free-form memory shared by the screens' steps (what the player has done so far).
   std::map<std::string, int> memory;
 
@@ -61,7 +64,6 @@ class JourneyDirector : public engine::Component {
  private:
   engine::Routine Run();
   void Shoot(const std::string& sceneName);
-  static std::string ActiveSceneName();
 
   Settings settings;
   std::vector<std::string> report;

@@ -5,23 +5,24 @@
 
 namespace zk {
 
-// The journey begins in the services scene. Until the start-up screens lead on by themselves,
-// the player is taken from there to the garage, as the splash screen's start button does.
+// The first screen the scripted player acts on. The logo, preloader and loading scenes lead on
+// by themselves; on the title screen the player goes on to the garage, as its start button does.
+// This is the one place to change when the start-up screens get steps of their own.
 engine::Routine JourneyFirstScreen(JourneyDirector& director) {
-  co_await engine::Until([] { return SceneController::exists(); });
   director.Say("start");
-  SceneController::Instance()->LoadScene(SceneName::Garage, true);
-  co_await engine::Until([] { return SceneController::Instance()->IsLoading(); });
+  if (auto* scenes = SceneController::Instance()) scenes->LoadScene(SceneName::Garage, true);
+  co_await engine::Until(
+      [] { return !SceneController::exists() || SceneController::Instance()->IsLoading(); });
 }
 
 namespace {
 
-engine::Routine ServicesSteps(JourneyDirector& director, int) {
+engine::Routine TitleSteps(JourneyDirector& director, int) {
   co_await JourneyFirstScreen(director);
 }
 
 }  // namespace
 
-ZK_JOURNEY_STEPS("0_Lume", &ServicesSteps);
+ZK_JOURNEY_STEPS("1_SplashScene", &TitleSteps);
 
 }  // namespace zk
