@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+
+#include <glm/common.hpp>
+#include <glm/vec2.hpp>
 
 #include "engine/physics2d/ChainCollider2D.h"
 #include "engine/physics2d/PolygonGeometry.h"
@@ -44,11 +48,16 @@ void SplineShape::AddTiled(const std::vector<glm::vec2>& poly, float scale, Shap
     lo = glm::min(lo, p);
     hi = glm::max(hi, p);
   }
-  const int x0 = static_cast<int>(std::floor(lo.x / scale)),
-            x1 = static_cast<int>(std::floor(hi.x / scale));
-  const int y0 = static_cast<int>(std::floor(lo.y / scale)),
-            y1 = static_cast<int>(std::floor(hi.y / scale));
-  if (x1 - x0 > 4096 || y1 - y0 > 4096) return;  // absurd sizes: nothing sensible to draw
+  // Absurd sizes (or coordinates an int can't hold): nothing sensible to draw.
+  const glm::vec2 clo = lo / scale, chi = hi / scale;
+  if (!(std::fabs(clo.x) < 1e8f && std::fabs(clo.y) < 1e8f && std::fabs(chi.x) < 1e8f &&
+        std::fabs(chi.y) < 1e8f))
+    return;
+  const int x0 = static_cast<int>(std::floor(clo.x)), x1 = static_cast<int>(std::floor(chi.x));
+  const int y0 = static_cast<int>(std::floor(clo.y)), y1 = static_cast<int>(std::floor(chi.y));
+  if (x1 - x0 > 4096 || y1 - y0 > 4096 ||
+      static_cast<double>(x1 - x0 + 1) * static_cast<double>(y1 - y0 + 1) > kMaxPieces)
+    return;
   for (int cx = x0; cx <= x1; ++cx) {
     std::vector<glm::vec2> col = Clip(Clip(poly, 0, cx * scale, true), 0, (cx + 1) * scale, false);
     if (col.size() < 3) continue;
@@ -88,6 +97,82 @@ void SplineShape::Visit(FieldVisitor& v) {
   Field(v, "bakeCollider", bakeCollider);
   Field(v, "fillTexture", fillTexture);
   Field(v, "edgeTexture", edgeTexture);
+  if (v.IsReading()) {
+    if (const std::string problem = Problem(); !problem.empty()) {
+      v.Fail("spline", problem);
+    } else if (const std::string edge = ZeroLengthEdge(); !edge.empty()) {
+      v.Fail("spline", edge);
+    }
+  }
+}
+
+std::string SplineShape::ZeroLengthEdge() const {
+  const std::vector<SplineControlPoint>& pts = spline_.points;
+  const std::size_t n = pts.size();
+  for (std::size_t i = 0; i + (spline_.isOpenEnded ? 1 : 0) < n; ++i) {
+    const glm::vec3 a = pts[i].position, b = pts[(i + 1) % n].position;
+    if (std::hypot(b.x - a.x, b.y - a.y) < 0.01f)
+      return "points/" + std::to_string(i) + " and points/" + std::to_string((i + 1) % n) +
+             " are in one place (a zero-length edge)";
+  }
+  return {};
+}
+
+std::string SplineShape::Problem() const {
+  const std::vector<SplineControlPoint>& pts = spline_.points;
+  const bool closed = !spline_.isOpenEnded;
+  const std::size_t n = pts.size();
+  const std::size_t needed = closed ? 3 : 2;
+  if (n < needed)
+    return "the ground needs at least " + std::to_string(needed) + " points, the spline has " +
+           std::to_string(n);
+  auto fine = [](const glm::vec3& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) &&
+           std::fabs(p.x) <= kMaxCoordinate && std::fabs(p.y) <= kMaxCoordinate;
+  };
+  for (std::size_t i = 0; i < n; ++i)
+    if (!fine(pts[i].position) || !fine(pts[i].position + pts[i].leftTangent) ||
+        !fine(pts[i].position + pts[i].rightTangent))
+      return "points/" + std::to_string(i) + " is not a finite position within " +
+             std::to_string(static_cast<long>(kMaxCoordinate)) + " units";
+  // Compared only with the few different places found so far.
+  std::vector<glm::vec2> places{glm::vec2(pts[0].position)};
+  for (std::size_t i = 1; i < n && places.size() < needed; ++i) {
+    const glm::vec2 p(pts[i].position);
+    bool seen = false;
+    for (const glm::vec2& q : places) seen = seen || std::hypot(p.x - q.x, p.y - q.y) < 0.01f;
+    if (!seen) places.push_back(p);
+  }
+  const std::size_t distinct = places.size();
+  if (distinct < needed)
+    return "the ground needs at least " + std::to_string(needed) +
+           " points in different places, the spline has " + std::to_string(distinct);
+  // The pieces the meshes would take: the edge strip one per texture repeat and sample, the
+  // fill one per repeat cell of the area under (or inside) the edge.
+  const std::vector<glm::vec3> samples = spline_.Sample(std::clamp(samplesPerSegment, 1, 256));
+  double length = 0;
+  glm::dvec2 lo(samples[0].x, samples[0].y), hi = lo;
+  for (std::size_t i = 1; i < samples.size(); ++i) {
+    length += std::hypot(static_cast<double>(samples[i].x) - samples[i - 1].x,
+                         static_cast<double>(samples[i].y) - samples[i - 1].y);
+    lo = glm::min(lo, glm::dvec2(samples[i].x, samples[i].y));
+    hi = glm::max(hi, glm::dvec2(samples[i].x, samples[i].y));
+  }
+  if (edgeWidth > 0.0f) {
+    const double repeat = edgeTextureLength > 1e-6f ? edgeTextureLength : 1.0;
+    if (length / repeat + static_cast<double>(samples.size()) > kMaxPieces)
+      return "edgeTextureLength " + std::to_string(edgeTextureLength) +
+             " cuts the edge into more than " + std::to_string(static_cast<long>(kMaxPieces)) +
+             " pieces";
+  }
+  const double scale = fillTextureScale > 1e-6f ? fillTextureScale : 1.0;
+  const double depth = closed ? 0.0 : std::max(0.0f, fillDepth);
+  const double cells = ((hi.x - lo.x) / scale + 1) * ((hi.y - lo.y + depth) / scale + 1);
+  if (!(cells <= kMaxPieces))
+    return "fillTextureScale " + std::to_string(fillTextureScale) +
+           " cuts the fill into more than " + std::to_string(static_cast<long>(kMaxPieces)) +
+           " pieces";
+  return {};
 }
 
 void SplineShape::Awake() {
@@ -96,6 +181,14 @@ void SplineShape::Awake() {
 
 void SplineShape::RefreshShape() {
   edge_.clear();
+  fill_.Clear();
+  edgeStrip_.Clear();
+  if (!Problem().empty()) {
+    // Nothing to stand on rather than a crash; the file's reader reported why.
+    if (auto* chain = GetComponent<ChainCollider2D>(); chain && bakeCollider)
+      chain->SetPoints({}, false);
+    return;
+  }
   for (const glm::vec3& p : spline_.Sample(std::clamp(samplesPerSegment, 1, 256)))
     edge_.emplace_back(p.x, p.y);
   // Same tolerance the solver needs; the meshes then match the collider.
@@ -193,6 +286,7 @@ void SplineShape::BuildEdge() {
     while (ua < u1) {
       const float cell = std::floor(ua + 1e-6f);
       const float ub = std::min(u1, cell + 1.0f);
+      if (!(ub > ua)) break;  // beyond float precision: no progress to make
       const float ta = (ua - u0) / (u1 - u0), tb = (ub - u0) / (u1 - u0);
       auto lerp = [](glm::vec2 a, glm::vec2 b, float t) { return a + (b - a) * t; };
       emit(lerp(tops[k - 1], tops[k], ta), lerp(bots[k - 1], bots[k], ta),

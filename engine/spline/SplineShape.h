@@ -29,6 +29,17 @@ class SplineShape : public Component {
   // Re-samples the spline and rebuilds the collider and meshes (call after editing it).
   void RefreshShape();
 
+  // What makes the shape unbuildable, or empty: fewer than two points in different places
+  // (three for a closed spline), a coordinate that is not finite or lies beyond kMaxCoordinate,
+  // or textures so small or a shape so large that the meshes would need more than kMaxPieces
+  // pieces. Such a shape builds nothing (no collider, no meshes). Reading one from a file
+  // reports the problem with the file and path, and so does a file whose neighbouring points
+  // share a place (ZeroLengthEdge; code that builds a spline may repeat points: they are cleaned).
+  std::string Problem() const;
+  std::string ZeroLengthEdge() const;
+  static constexpr float kMaxCoordinate = 1.0e6f;
+  static constexpr double kMaxPieces = 1 << 18;
+
   const std::vector<glm::vec2>& edgePoints() const { return edge_; }
   const ShapeMesh& fillMesh() const { return fill_; }
   const ShapeMesh& edgeMesh() const { return edgeStrip_; }

@@ -6,6 +6,7 @@
 
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/physics2d/Physics2D.h"
@@ -112,12 +113,19 @@ void Vehicle::OnTriggerEnter2D(engine::Collider2D* other) {
 
 Vehicle* Vehicle::Build(const zk::VehicleData* vehicleData, engine::Transform* parent) {
   if (vehicleData == nullptr || vehicleData->body == nullptr) return nullptr;
-  engine::Template* t = engine::AssetDatabase::GetTemplate(vehicleData->body->BodyTemplate());
-  if (t == nullptr) return nullptr;
+  const std::string& name = vehicleData->body->BodyTemplate();
+  engine::Template* t = engine::AssetDatabase::GetTemplate(name);
+  if (t == nullptr) {
+    engine::Log::Error("body " + vehicleData->body->Id() + ": its bodyTemplate \"" + name +
+                       "\" does not exist, so the vehicle can't be built");
+    return nullptr;
+  }
   engine::GameObject* go = engine::Instantiate(t, parent);
   if (go == nullptr) return nullptr;
   auto* vehicle = go->GetComponent<Vehicle>();
   if (vehicle == nullptr) {
+    engine::Log::Error("body " + vehicleData->body->Id() + ": its bodyTemplate \"" + name +
+                       "\" has no Vehicle component, so the vehicle can't be built");
     go->SetActive(false);
     engine::Destroy(go);
     return nullptr;

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "engine/physics2d/ChainCollider2D.h"
 #include "engine/physics2d/Physics2D.h"
+#include "engine/serial/SceneFile.h"
 #include "engine/spline/SplineShape.h"
 #include "tests/support/EngineFixture.h"
 
@@ -106,6 +109,62 @@ TEST_F(SplineShapeTest, ClosedShapesFillTheirInside) {
   const double area = Area(shape->fillMesh());
   EXPECT_NEAR(area, 100.0, 1e-3);
   EXPECT_TRUE(engine::GameObject::Find("rock")->GetComponent<engine::ChainCollider2D>()->loop());
+}
+
+}  // namespace
+
+namespace {
+
+// Ground data that can't be built is refused where it is read, naming the file and the path, and
+// builds nothing (no chain, no meshes) instead of crashing or slowing the race: too few points,
+// all in one place, coordinates out of range, a tiny texture. A zero-length edge is reported too
+// but still builds, cleaned.
+class SplineShapeDataTest : public testing_support::EngineTest {};
+
+TEST_F(SplineShapeDataTest, BadGroundIsRefusedWithTheFileAndPath) {
+  struct Case {
+    const char* name;
+    std::string points;
+    std::string extra;
+    const char* reason;
+    bool builds = false;
+  };
+  auto pt = [](const char* x, const char* y) {
+    return std::string(R"({"position": [)") + x + ", " + y + ", 0]}";
+  };
+  const std::string flat = pt("0", "0") + "," + pt("10", "0") + "," + pt("20", "0");
+  const Case cases[] = {
+      {"no points", "", "", "at least 2 points"},
+      {"one point", pt("0", "0"), "", "at least 2 points"},
+      {"all in one place", pt("5", "5") + "," + pt("5", "5") + "," + pt("5", "5"), "",
+       "in different places"},
+      {"a zero-length edge", pt("0", "0") + "," + pt("10", "0") + "," + pt("10", "0"), "",
+       "zero-length edge", true},
+      {"huge coordinates", pt("0", "0") + "," + pt("1e30", "0"), "", "finite position"},
+      {"overflowing coordinates", pt("0", "0") + "," + pt("1e39", "0"), "", "finite position"},
+      {"a tiny edge texture", flat, R"(, "edgeTextureLength": 1e-5)", "edgeTextureLength"},
+      {"a tiny fill texture", flat, R"(, "fillTextureScale": 1e-5)", "fillTextureScale"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Scene* scene = engine::SceneManager::CreateScene(c.name);
+    const std::string text = R"({"objects": [{"name": "Ground", "components": [
+        {"type": "SplineShape", "edgeWidth": 1.6)" +
+                             c.extra + R"(, "spline": {"isOpenEnded": true, "points": [)" +
+                             c.points + "]}}]}]}";
+    const auto problems = engine::BuildSceneFromText(*scene, text, "LevelBroken.json");
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].file, "LevelBroken.json");
+    EXPECT_EQ(problems[0].path, "/objects/0/components/0/spline");
+    EXPECT_NE(problems[0].reason.find(c.reason), std::string::npos) << problems[0].reason;
+    auto* shape = engine::FindObjectOfType<engine::SplineShape>();
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(shape->edgePoints().empty(), !c.builds);
+    EXPECT_EQ(shape->fillMesh().triangleCount() + shape->edgeMesh().triangleCount() == 0,
+              !c.builds);
+    engine::SceneManager::UnloadAll();
+    Frames(1);
+  }
 }
 
 }  // namespace

@@ -31,6 +31,12 @@ TEST_F(VehicleBadDataTest, NoBodyOrAMissingBodyTemplateGivesNoVehicleAndLeavesNo
     data->SetBody(body);
     EXPECT_EQ(Vehicle::Build(data.get(), root->transform()), nullptr) << body->Id();
   }
+  // Each failure names the body and its template, so the log says what to mend.
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_NE(errors[0].find("GhostBody"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("\"NoSuchTemplate\" does not exist"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[1].find("\"WheelRound\" has no Vehicle component"), std::string::npos)
+      << errors[1];
   Frames(1);
   EXPECT_EQ(root->transform()->childCount(), 0);
   EXPECT_TRUE(engine::FindObjectsOfType<zk::Vehicle>(true).empty());
