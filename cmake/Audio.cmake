@@ -1,11 +1,18 @@
 # Sounds synthesised with sox from the recipes in assets/audio/recipes.txt into the generated
-# output as audio/<file>, where AudioClip assets without a "file" find them (<name>.wav, then
+# output as audio/<file> (WAVs then set to a common loudness by tools/zkaudio), where AudioClip assets without a "file" find them (<name>.wav, then
 # <name>.ogg). Editing the recipes re-runs the configure step; a sound whose recipe changed is
 # made again. Without sox nothing is made and those clips report that their sound is missing.
 find_program(SOX_PROGRAM sox)
 set(ZK_AUDIO_DIR "${ZK_GENERATED_DIR}/audio")
 set(ZK_AUDIO_RECIPE_FILE "${CMAKE_SOURCE_DIR}/assets/audio/recipes.txt")
 set(ZK_AUDIO_OUTPUTS)
+# Loudness targets (dB, as `zkaudio --normalise` measures): effects alike, the music and the
+# continuous beds (engine, spray) under them, jingles a little above the music.
+set(ZK_EFFECT_LOUDNESS -16)
+set(ZK_BED_LOUDNESS -24)
+set(ZK_MUSIC_LOUDNESS -22)
+set(ZK_STING_LOUDNESS -17)
+set(ZK_AUDIO_BEDS engine.wav arms_paint_cans.wav)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${ZK_AUDIO_RECIPE_FILE}")
 if(SOX_PROGRAM AND EXISTS "${ZK_AUDIO_RECIPE_FILE}")
   file(STRINGS "${ZK_AUDIO_RECIPE_FILE}" recipes)
@@ -27,15 +34,30 @@ if(SOX_PROGRAM AND EXISTS "${ZK_AUDIO_RECIPE_FILE}")
     if(name MATCHES "\\.wav$")
       set(bits -b 16)
     endif()
-    add_custom_command(OUTPUT "${out}"
-      COMMAND ${CMAKE_COMMAND} -E make_directory "${ZK_AUDIO_DIR}"
-      COMMAND ${SOX_PROGRAM} -r 44100 -c ${voices} -n -r 44100 ${bits} -c 1 "${out}" ${args}
-      COMMENT "Synthesising ${name}" VERBATIM)
+    if(name MATCHES "\\.wav$")
+      # Made, then brought to the common loudness (continuous beds sit lower).
+      set(raw "${CMAKE_BINARY_DIR}/audio-raw/${name}")
+      set(level ${ZK_EFFECT_LOUDNESS})
+      if(name IN_LIST ZK_AUDIO_BEDS)
+        set(level ${ZK_BED_LOUDNESS})
+      endif()
+      add_custom_command(OUTPUT "${out}"
+        COMMAND ${CMAKE_COMMAND} -E make_directory "${ZK_AUDIO_DIR}" "${CMAKE_BINARY_DIR}/audio-raw"
+        COMMAND ${SOX_PROGRAM} -r 44100 -c ${voices} -n -r 44100 ${bits} -c 1 "${raw}" ${args}
+        COMMAND $<TARGET_FILE:zkaudio> --normalise "${raw}" "${out}" ${level}
+        DEPENDS zkaudio
+        COMMENT "Synthesising ${name}" VERBATIM)
+    else()
+      add_custom_command(OUTPUT "${out}"
+        COMMAND ${CMAKE_COMMAND} -E make_directory "${ZK_AUDIO_DIR}"
+        COMMAND ${SOX_PROGRAM} -r 44100 -c ${voices} -n -r 44100 ${bits} -c 1 "${out}" ${args}
+        COMMENT "Synthesising ${name}" VERBATIM)
+    endif()
     list(APPEND ZK_AUDIO_OUTPUTS "${out}")
   endforeach()
 endif()
 
-# Music and stings are scores (assets/audio/music/*.score) that tools/zkscore turns into MIDI and
+# Music and stings are scores (assets/audio/music/*.score) that tools/zkaudio turns into MIDI and
 # FluidSynth plays with a General MIDI sound font; cmake/RenderMusic.cmake cuts the seamless loop
 # and sets the loudness. A score is rendered again only when it (or the tool) changes.
 find_program(FLUIDSYNTH_PROGRAM fluidsynth)
@@ -48,18 +70,18 @@ if(SOX_PROGRAM AND FLUIDSYNTH_PROGRAM AND ZK_SOUND_FONT)
     # Music sits under the effects; jingles stand out a little.
     if(stem MATCHES "^sting_")
       set(mode jingle)
-      set(level -18)
+      set(level ${ZK_STING_LOUDNESS})
     else()
       set(mode loop)
-      set(level -22)
+      set(level ${ZK_MUSIC_LOUDNESS})
     endif()
     add_custom_command(OUTPUT "${out}"
       COMMAND ${CMAKE_COMMAND} -E make_directory "${ZK_AUDIO_DIR}"
-      COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:zkscore> -DSCORE=${score} -DOUT=${out}
+      COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:zkaudio> -DSCORE=${score} -DOUT=${out}
         -DWORK=${CMAKE_BINARY_DIR}/music -DFLUIDSYNTH=${FLUIDSYNTH_PROGRAM} -DSOX=${SOX_PROGRAM}
         -DFONT=${ZK_SOUND_FONT} -DMODE=${mode} -DTARGET_RMS=${level}
         -P ${CMAKE_SOURCE_DIR}/cmake/RenderMusic.cmake
-      DEPENDS "${score}" zkscore "${CMAKE_SOURCE_DIR}/cmake/RenderMusic.cmake"
+      DEPENDS "${score}" zkaudio "${CMAKE_SOURCE_DIR}/cmake/RenderMusic.cmake"
       COMMENT "Rendering ${stem}" VERBATIM)
     list(APPEND ZK_AUDIO_OUTPUTS "${out}")
   endforeach()

@@ -2,7 +2,7 @@
 # MODE (loop or jingle), TARGET_RMS (dBFS).
 # A loop is rendered three passes long and the middle pass kept: it starts with the previous
 # pass's ringing notes and reverb and ends where the next would begin, so it meets itself at the
-# seam. Then its loudness is set to TARGET_RMS, with peaks kept under -1 dBFS.
+# seam. Then its loudness is set to TARGET_RMS (as zkaudio measures it), peaks under -1 dBFS.
 get_filename_component(stem "${OUT}" NAME_WE)
 file(MAKE_DIRECTORY "${WORK}")
 set(mid "${WORK}/${stem}.mid")
@@ -15,7 +15,7 @@ endif()
 execute_process(COMMAND "${TOOL}" "${SCORE}" "${mid}" --repeat ${passes}
   OUTPUT_VARIABLE length RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "zkscore failed on ${SCORE}")
+  message(FATAL_ERROR "zkaudio failed on ${SCORE}")
 endif()
 string(REGEX MATCH "([0-9.]+) ([0-9]+)" _ "${length}")
 set(frames "${CMAKE_MATCH_2}")
@@ -40,18 +40,9 @@ endif()
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "sox could not cut ${raw}")
 endif()
-execute_process(COMMAND "${SOX}" "${cut}" -n stats ERROR_VARIABLE stats RESULT_VARIABLE rc)
-string(REGEX MATCH "RMS lev dB +(-?[0-9.]+)" _ "${stats}")
-set(rms "${CMAKE_MATCH_1}")
-string(REGEX MATCH "Pk lev dB +(-?[0-9.]+)" _ "${stats}")
-set(pk "${CMAKE_MATCH_1}")
-if(rms STREQUAL "" OR pk STREQUAL "")
-  message(FATAL_ERROR "sox could not measure ${cut}")
-endif()
-execute_process(COMMAND "${TOOL}" --gain ${rms} ${pk} ${TARGET_RMS} OUTPUT_VARIABLE gain)
-string(STRIP "${gain}" gain)
-execute_process(COMMAND "${SOX}" "${cut}" -b 16 "${OUT}" gain ${gain} RESULT_VARIABLE rc)
+execute_process(COMMAND "${TOOL}" --normalise "${cut}" "${OUT}" ${TARGET_RMS}
+  OUTPUT_VARIABLE measured RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "sox could not write ${OUT}")
+  message(FATAL_ERROR "could not set the loudness of ${OUT}")
 endif()
 file(REMOVE "${raw}" "${cut}")

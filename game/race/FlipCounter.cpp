@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "game/audio/HandleSkeletonAudioEvents.h"
 
 namespace zk {
 
@@ -13,6 +14,8 @@ ENGINE_REGISTER_COMPONENT(FlipCounter);
 
 void FlipCounter::Start() {
   if (flipGraphic == nullptr) flipGraphic = gameObject()->GetComponent<engine::SkeletonGraphic>();
+  if (auto* sounds = gameObject()->GetComponent<GameSkeletonAudioEvents>())
+    sounds->BindSkeletonAnimation(flipGraphic);
 }
 
 void FlipCounter::Place() {

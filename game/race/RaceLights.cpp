@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/serial/FieldVisitor.h"
 #include "engine/tween/Tweens.h"
+#include "game/audio/SoundManager.h"
 #include "game/results/RaceInfoData.h"
 
 namespace zk {
@@ -38,7 +39,13 @@ void RaceLights::StartCountdown() {
 }
 
 engine::Routine RaceLights::Countdown() {
-  co_await engine::Seconds(kCountdownSeconds);
+  // Three beeps as the last lights count down, and a higher one as the race starts.
+  co_await engine::Seconds(kCountdownSeconds - 3.0f);
+  for (int i = 0; i < 3; ++i) {
+    SoundManager::PlaySound("countdown");
+    co_await engine::Seconds(1.0f);
+  }
+  SoundManager::PlaySound("countdown_go");
   OnRaceStart();
 }
 

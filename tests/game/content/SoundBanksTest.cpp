@@ -44,23 +44,34 @@ class SoundBanksTest : public testing_support::EngineTest {
 // Which sounds each scene plays by name (music the race asks for by name included).
 const std::map<SceneName, std::vector<const char*>>& PlayedByName() {
   static const std::map<SceneName, std::vector<const char*>> table = {
+      // every menu's buttons, carousels, panels and switches (docs/sound.md)
+      {SceneName::Splash, {"button_tap", "panel_open", "panel_close", "toggle"}},
+      {SceneName::Garage,
+       {"button_tap", "carousel_move", "carousel_settle", "panel_open", "panel_close", "toggle",
+        "purchase", "cant_buy"}},
+      {SceneName::ModeSelect, {"button_tap", "carousel_move", "carousel_settle"}},
+      {SceneName::TeamSelect, {"button_tap", "carousel_move", "carousel_settle", "purchase"}},
       // the unlock animation of the selection screens
-      {SceneName::WorldSelect, {"unlock", "trophy"}},
-      {SceneName::LevelSelect, {"unlock", "trophy"}},
-      {SceneName::CupSelect, {"unlock", "trophy"}},
+      {SceneName::WorldSelect,
+       {"unlock", "trophy", "button_tap", "carousel_move", "carousel_settle"}},
+      {SceneName::LevelSelect,
+       {"unlock", "trophy", "button_tap", "carousel_move", "carousel_settle"}},
+      {SceneName::CupSelect, {"unlock", "trophy", "button_tap", "carousel_move", "carousel_settle"}},
       // the workshop and its stations
       {SceneName::Make,
        {"drop_stickers", "arm_bodies", "arms_paint_cans", "arms_parts", "arms_stickers",
         "arms_wheels_1", "arms_wheels_2", "horn", "cant_buy", "drop_accessories_heavy",
         "drop_accessories_light", "drop_accessories_medium", "drop_body", "drop_wheels",
-        "select_paint", "select_parts", "select_stickers", "select_wheels", "till"}},
+        "select_paint", "select_parts", "select_stickers", "select_wheels", "till", "button_tap",
+        "carousel_move", "carousel_settle", "panel_open", "panel_close", "purchase"}},
       {SceneName::HelmetSelect,
        {"cant_buy", "select_parts", "drop_accessories_heavy", "drop_accessories_light",
         "drop_accessories_medium"}},
       // the race, its results and unlock screens, and the driving sounds
       {SceneName::Race,
        {"chequered_flag", "crowd_start", "crowd_end", "crate_collect", "banana", "metal crash_1",
-        "trophy", "results", "engine", "boost", "coin", "jump", "land", "log crash_1"}},
+        "trophy", "unlock", "results", "engine", "boost", "coin", "jump", "land", "log crash_1",
+        "countdown", "countdown_go", "button_tap", "panel_open", "panel_close", "toggle"}},
   };
   return table;
 }

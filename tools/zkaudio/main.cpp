@@ -1,9 +1,15 @@
-// zkscore: turns a score (assets/audio/music/*.score) into a General MIDI file.
-//   zkscore SCORE OUT.mid [--repeat N]
-//   zkscore --gain RMS PEAK TARGET     (the dB gain that brings RMS to TARGET, peaks under -1)
-// Prints the length of one pass of the form in seconds and in frames at 48 kHz. The build renders
-// the MIDI with a GM sound font and keeps one pass from the middle of N, so the loop carries its
-// own reverb tails across the seam.
+// zkaudio: the build's sound tool.
+//   zkaudio SCORE OUT.mid [--repeat N]
+//     Turns a score (assets/audio/music/*.score) into a General MIDI file and prints the length
+//     of one pass of the form in seconds and in frames at 48 kHz. The build renders the MIDI with
+//     a GM sound font and keeps one pass from the middle of N, so the loop carries its own reverb
+//     tails across the seam.
+//   zkaudio --normalise IN.wav OUT.wav TARGET_DB
+//     Sets a 16-bit WAV's loudness to TARGET_DB (gated RMS, below), its peaks kept under -1 dBFS,
+//     and prints "loudness peak gain" as measured before.
+//
+// Loudness: the RMS over the 10 ms blocks that are within 20 dB of the loudest block, so a short
+// ding and a long loop with quiet moments compare as a listener hears them.
 //
 // Score lines (' #' starts a comment):
 //   tempo BPM
@@ -69,7 +75,7 @@ struct Event {
 };
 
 [[noreturn]] void Fail(const std::string& why) {
-  std::cerr << "zkscore: " << why << "\n";
+  std::cerr << "zkaudio: " << why << "\n";
   std::exit(1);
 }
 
@@ -259,16 +265,96 @@ void Accompany(Track& t, const Voice& v, const Chord& c, long at, std::uint32_t&
   }
 }
 
+struct Wav {
+  std::vector<std::uint8_t> header;  // everything before the samples, written back as it was
+  std::vector<std::int16_t> samples;
+  int channels = 1;
+  int rate = 0;
+};
+
+std::uint32_t Le32(const std::uint8_t* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+Wav ReadWav(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(f)), {});
+  if (bytes.size() < 12 || std::string(bytes.begin(), bytes.begin() + 4) != "RIFF" ||
+      std::string(bytes.begin() + 8, bytes.begin() + 12) != "WAVE")
+    Fail("not a WAV file: " + path);
+  Wav w;
+  std::size_t at = 12;
+  int bits = 0;
+  while (at + 8 <= bytes.size()) {
+    const std::string id(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at) + 4);
+    const std::uint32_t size = Le32(&bytes[at + 4]);
+    const std::size_t body = at + 8;
+    if (id == "fmt " && size >= 16 && body + 16 <= bytes.size()) {
+      w.channels = bytes[body + 2] | (bytes[body + 3] << 8);
+      w.rate = static_cast<int>(Le32(&bytes[body + 4]));
+      bits = bytes[body + 14] | (bytes[body + 15] << 8);
+    } else if (id == "data") {
+      if (bits != 16 || w.channels < 1) Fail("only 16-bit PCM WAV files: " + path);
+      const std::size_t n = std::min<std::size_t>(size, bytes.size() - body) / 2;
+      w.header.assign(bytes.begin(), bytes.begin() + static_cast<long>(body));
+      w.samples.resize(n);
+      for (std::size_t i = 0; i < n; ++i)
+        w.samples[i] = static_cast<std::int16_t>(bytes[body + 2 * i] | (bytes[body + 2 * i + 1] << 8));
+      return w;
+    }
+    at = body + size + (size & 1);
+  }
+  Fail("no sound data in " + path);
+}
+
+int Normalise(const std::string& in, const std::string& outPath, double target) {
+  Wav w = ReadWav(in);
+  const std::size_t block = static_cast<std::size_t>(std::max(1, w.rate / 100)) * w.channels;
+  std::vector<double> blocks;
+  double peak = 0;
+  for (std::size_t b = 0; b < w.samples.size(); b += block) {
+    double sum = 0;
+    const std::size_t end = std::min(w.samples.size(), b + block);
+    for (std::size_t i = b; i < end; ++i) {
+      const double x = w.samples[i] / 32768.0;
+      sum += x * x;
+      peak = std::max(peak, std::abs(x));
+    }
+    blocks.push_back(sum / static_cast<double>(end - b));
+  }
+  const double loudest = blocks.empty() ? 0 : *std::max_element(blocks.begin(), blocks.end());
+  if (loudest <= 0) Fail("silent: " + in);
+  double gated = 0;
+  int count = 0;
+  for (double m : blocks)
+    if (m >= loudest * 0.01) {
+      gated += m;
+      ++count;
+    }
+  const double loudness = 10 * std::log10(gated / count);
+  const double peakDb = 20 * std::log10(peak);
+  const double gainDb = std::min(target - loudness, -1.0 - peakDb);
+  const double g = std::pow(10.0, gainDb / 20);
+  for (auto& x : w.samples)
+    x = static_cast<std::int16_t>(std::clamp(std::lround(x * g), -32768L, 32767L));
+  // The data chunk's size and the RIFF size stay right: the sample count is unchanged.
+  std::ofstream out(outPath, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(w.header.data()), static_cast<std::streamsize>(w.header.size()));
+  for (std::int16_t x : w.samples) {
+    const char le[2] = {static_cast<char>(x & 0xff), static_cast<char>((x >> 8) & 0xff)};
+    out.write(le, 2);
+  }
+  if (!out) Fail("cannot write " + outPath);
+  std::printf("%.2f %.2f %.2f\n", loudness, peakDb, gainDb);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 5 && std::string(argv[1]) == "--gain") {
-    const double gain =
-        std::min(std::stod(argv[4]) - std::stod(argv[2]), -1.0 - std::stod(argv[3]));
-    std::printf("%.2f\n", gain);
-    return 0;
-  }
-  if (argc < 3) Fail("usage: zkscore SCORE OUT.mid [--repeat N]");
+  if (argc == 5 && std::string(argv[1]) == "--normalise")
+    return Normalise(argv[2], argv[3], std::stod(argv[4]));
+  if (argc < 3) Fail("usage: zkaudio SCORE OUT.mid [--repeat N]");
   int repeat = 1;
   for (int i = 3; i + 1 < argc; ++i)
     if (std::string(argv[i]) == "--repeat") repeat = std::max(1, std::atoi(argv[i + 1]));
