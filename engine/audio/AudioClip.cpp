@@ -63,7 +63,6 @@ bool AudioClip::Load() {
       Log::Error(p + ": cannot read sound: " + Mix_GetError());
       return false;
     }
-    // The mixer keeps the sum of the playing sounds' peaks under full scale.
     const auto* samples = reinterpret_cast<const Sint16*>(chunk_->abuf);
     int largest = 0;
     for (Uint32 i = 0; i < chunk_->alen / sizeof(Sint16); ++i)

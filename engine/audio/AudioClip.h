@@ -31,7 +31,8 @@ class AudioClip : public DataAsset {
   bool loaded() const { return chunk_ != nullptr; }
   bool failed() const { return failed_; }
   Mix_Chunk* chunk();
-  // The largest |sample| as a fraction of full scale (1 until the sound is decoded).
+  // The largest |sample| as a fraction of full scale (1 until the sound is decoded); what the
+  // sound can add to a mix at full volume.
   float peak() const { return peak_; }
   const std::string& path() const { return path_; }
 

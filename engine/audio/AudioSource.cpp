@@ -43,7 +43,7 @@ void AudioSource::Play() {
   playing_ = true;
   if (auto* audio = AudioSystem::Instance())
     if (Mix_Chunk* chunk = clip->chunk())
-      channel_ = audio->Play(chunk, clip->peak(), loop, mute ? 0.0f : volume_, Flags(), this);
+      channel_ = audio->Play(chunk, loop, mute ? 0.0f : volume_, Flags(), this);
 }
 
 void AudioSource::Stop() {

@@ -89,12 +89,18 @@ AudioSystem::AudioSystem(const ApplicationOptions& options) {
   }
   mixer_ = deviceMixer;
   mixer_->StopAll();
+  Mix_HookMusic(MixCallback, mixer_);
   owners_.assign(static_cast<std::size_t>(kFirstChannels), nullptr);
 }
 
 AudioSystem::~AudioSystem() {
   if (open_ && mixer_) mixer_->StopAll();
   if (instance == this) instance = nullptr;
+}
+
+void AudioSystem::SetDeviceFeed(bool on) {
+  if (!open_ || mixer_ == nullptr) return;
+  Mix_HookMusic(on ? MixCallback : nullptr, on ? mixer_ : nullptr);
 }
 
 void AudioSystem::ReleaseSound(const Mix_Chunk* chunk) {
@@ -111,7 +117,7 @@ bool AudioSystem::Owns(int channel, const AudioSource* owner) const {
          owners_[static_cast<std::size_t>(channel)] == owner;
 }
 
-int AudioSystem::Play(Mix_Chunk* chunk, float peak, bool loop, float volume, unsigned flags,
+int AudioSystem::Play(Mix_Chunk* chunk, bool loop, float volume, unsigned flags,
                       AudioSource* owner) {
   if (!open_ || !chunk || !mixer_) return -1;
   // Channels whose sound ended on its own are free again.
@@ -119,8 +125,7 @@ int AudioSystem::Play(Mix_Chunk* chunk, float peak, bool loop, float volume, uns
     if (owners_[static_cast<std::size_t>(i)] && !mixer_->IsActive(i))
       owners_[static_cast<std::size_t>(i)] = nullptr;
   const std::size_t frameBytes = static_cast<std::size_t>(channels_) * sizeof(std::int16_t);
-  Mixer::Sound sound{reinterpret_cast<const std::int16_t*>(chunk->abuf), chunk->alen / frameBytes,
-                     peak};
+  Mixer::Sound sound{reinterpret_cast<const std::int16_t*>(chunk->abuf), chunk->alen / frameBytes};
   const int channel = mixer_->Play(sound, loop, volume, flags);
   if (channel < 0) return -1;
   if (channel >= channelCount()) {

@@ -25,14 +25,16 @@ class AudioSystem : public EngineSystem {
 
   bool open() const { return open_; }
   // A free channel playing the chunk, or -1.
-  int Play(Mix_Chunk* chunk, float peak, bool loop, float volume, unsigned flags,
-           AudioSource* owner);
+  int Play(Mix_Chunk* chunk, bool loop, float volume, unsigned flags, AudioSource* owner);
   void Halt(int channel, const AudioSource* owner);
   void SetVolume(int channel, const AudioSource* owner, float volume);
   void Pause(int channel, const AudioSource* owner, bool paused);
   void SetFlags(int channel, const AudioSource* owner, unsigned flags);
   // Before a decoded sound is freed: no voice may read it any more (even between engine runs).
   static void ReleaseSound(const Mix_Chunk* chunk);
+  // Off: the device plays silence and the mixer advances only when called (tests and offline
+  // renders mix the game's own voices deterministically, a block per frame). On by default.
+  void SetDeviceFeed(bool on);
   // The mixer feeding the device; nullptr when no device is open.
   Mixer* mixer() const { return mixer_; }
   int channelCount() const { return static_cast<int>(owners_.size()); }

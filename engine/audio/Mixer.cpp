@@ -23,7 +23,6 @@ int Mixer::Play(const Sound& sound, bool loop, float volume, unsigned flags) {
   Voice& v = voices_[static_cast<std::size_t>(slot)];
   v = Voice{};
   v.sound = sound;
-  v.sound.peak = std::clamp(sound.peak, 0.0f, 1.0f);
   v.volume = std::clamp(volume, 0.0f, 1.0f);
   v.flags = flags;
   v.loop = loop;
@@ -90,41 +89,31 @@ void Mixer::Mix(std::int16_t* out, int frames) {
   std::lock_guard lock(mutex_);
   const int ch = channels_;
   const int blockFrames = static_cast<int>(scratch_.size()) / ch;
+  const float ceiling = std::floor(kCeiling * 32768.0f);
   while (frames > 0) {
     const int n = std::min(frames, blockFrames);
     // Targets for this block: stopped and paused voices go silent, duckable ones dip while a
-    // ducking voice sounds, and all are scaled together so that their peaks sum under the
-    // ceiling. Every voice ramps from its gain to its target in step, so the sum of peaks stays
-    // under the ceiling on every frame of the ramp as well.
+    // ducking voice sounds. Each voice ramps from its gain to its target.
     bool ducking = false;
     for (int i = 0; i < used_; ++i) {
       const Voice& v = voices_[static_cast<std::size_t>(i)];
       if (v.active && !v.stopping && !v.paused && (v.flags & kDucksOthers)) ducking = true;
     }
-    float peaks = 0;
-    for (int i = 0; i < used_; ++i) {
-      const Voice& v = voices_[static_cast<std::size_t>(i)];
-      float t = 0;
-      if (v.active && !v.stopping && !v.paused)
-        t = v.volume * ((ducking && (v.flags & kDuckable)) ? kDuckLevel : 1.0f);
-      targets_[static_cast<std::size_t>(i)] = t;
-      peaks += t * v.sound.peak;
-    }
-    const float bus = peaks > kCeiling ? kCeiling / peaks : 1.0f;
-
     std::fill_n(scratch_.begin(), n * ch, 0.0f);
     for (int i = 0; i < used_; ++i) {
       Voice& v = voices_[static_cast<std::size_t>(i)];
       if (!v.active) continue;
+      float target = 0;
+      if (!v.stopping && !v.paused)
+        target = v.volume * ((ducking && (v.flags & kDuckable)) ? kDuckLevel : 1.0f);
       const float g0 = v.gain;
-      const float g1 = targets_[static_cast<std::size_t>(i)] * bus;
       // A paused voice that has gone quiet holds its place.
       if (v.paused && g0 <= 0.0f) continue;
       const std::int16_t* s = v.sound.samples;
       float g = g0;
       for (int k = 0; k < n; ++k) {
         const float a = std::min(1.0f, static_cast<float>(k + 1) / kRampFrames);
-        g = g0 + (g1 - g0) * a;
+        g = g0 + (target - g0) * a;
         const std::int16_t* frame = s + v.pos * static_cast<std::size_t>(ch);
         float* dst = scratch_.data() + static_cast<std::ptrdiff_t>(k) * ch;
         for (int c = 0; c < ch; ++c) dst[c] += static_cast<float>(frame[c]) * g;
@@ -140,14 +129,36 @@ void Mixer::Mix(std::int16_t* out, int frames) {
       if (v.stopping && g <= 0.0f) v.active = false;
       if (!v.active) v = Voice{};
     }
-    for (int k = 0; k < n * ch; ++k) {
-      const float x = std::round(scratch_[static_cast<std::size_t>(k)]);
-      if (x >= 32767.0f || x <= -32768.0f) ++clipped_;
-      out[k] = static_cast<std::int16_t>(std::clamp(x, -32768.0f, 32767.0f));
+
+    // The limiter sees the whole block before it plays: when the block would pass the ceiling
+    // the gain comes down within a millisecond, and it recovers slowly once the burst is over.
+    float blockPeak = 0;
+    for (int k = 0; k < n * ch; ++k)
+      blockPeak = std::max(blockPeak, std::abs(scratch_[static_cast<std::size_t>(k)]));
+    const float wanted = blockPeak * limiterGain_ > ceiling ? ceiling / blockPeak : 1.0f;
+    const float release = 1.0f - 1.0f / kReleaseFrames;
+    for (int k = 0; k < n; ++k) {
+      if (wanted < limiterGain_)
+        limiterGain_ = std::max(wanted, limiterGain_ - (1.0f - wanted) / kAttackFrames);
+      else
+        limiterGain_ = wanted - (wanted - limiterGain_) * release;
+      for (int c = 0; c < ch; ++c) {
+        const std::size_t i = static_cast<std::size_t>(k * ch + c);
+        // Only a peak inside the first millisecond can still be over; it is held at the ceiling.
+        const float x = std::clamp(scratch_[i] * limiterGain_, -ceiling, ceiling);
+        const float r = std::round(x);
+        if (r >= 32767.0f || r <= -32768.0f) ++clipped_;
+        out[i] = static_cast<std::int16_t>(std::clamp(r, -32768.0f, 32767.0f));
+      }
     }
     out += n * ch;
     frames -= n;
   }
+}
+
+float Mixer::limiterGain() const {
+  std::lock_guard lock(mutex_);
+  return limiterGain_;
 }
 
 }  // namespace engine

@@ -8,24 +8,26 @@
 namespace engine {
 
 // Sums the playing sounds into 16-bit interleaved output. Every gain change (start, stop, pause,
-// volume, ducking) is ramped over a few milliseconds so that nothing clicks, and the voices'
-// gains are scaled together so that the sum of their peaks stays under full scale: however
-// many sounds overlap, the output never clips. Thread-safe: the device's thread mixes while
-// the game's thread plays and stops.
+// volume, ducking) is ramped over a few milliseconds so that nothing clicks, and a limiter that
+// sees each block before it plays keeps the sum under full scale: however many sounds overlap,
+// the output never clips, and a single loud moment does not pull the rest down for long.
+// Thread-safe: the device's thread mixes while the game's thread plays and stops.
 class Mixer {
  public:
   static constexpr int kMaxVoices = 256;
   // Frames over which a gain change is spread (about 5 ms at 48 kHz).
   static constexpr int kRampFrames = 256;
-  // The loudest the summed peaks may be, as a fraction of full scale.
+  // The loudest the output may be, as a fraction of full scale.
   static constexpr float kCeiling = 0.97f;
+  // The limiter comes down within about a millisecond and recovers over about 150 ms.
+  static constexpr float kAttackFrames = 48;
+  static constexpr float kReleaseFrames = 7200;
   // The level of duckable voices while a ducking voice plays.
   static constexpr float kDuckLevel = 0.3f;
 
   struct Sound {
     const std::int16_t* samples = nullptr;  // interleaved, in the mixer's channel count
     std::size_t frames = 0;
-    float peak = 1;  // the largest |sample| as a fraction of full scale
   };
   enum Flags : unsigned { kDuckable = 1, kDucksOthers = 2 };
 
@@ -51,6 +53,8 @@ class Mixer {
   void Mix(std::int16_t* out, int frames);
   // Output samples that reached full scale since the mixer was made.
   std::uint64_t clippedSamples() const;
+  // The limiter's gain now: 1 while the sum stays under the ceiling.
+  float limiterGain() const;
   int channels() const { return channels_; }
 
  private:
@@ -71,8 +75,8 @@ class Mixer {
   mutable std::mutex mutex_;
   std::array<Voice, kMaxVoices> voices_{};
   int used_ = 0;
-  std::array<float, kMaxVoices> targets_{};
   std::array<float, 4096> scratch_{};
+  float limiterGain_ = 1;
   std::uint64_t clipped_ = 0;
 };
 

@@ -286,7 +286,8 @@ Wav ReadWav(const std::string& path) {
   std::size_t at = 12;
   int bits = 0;
   while (at + 8 <= bytes.size()) {
-    const std::string id(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at) + 4);
+    const std::string id(bytes.begin() + static_cast<long>(at),
+                         bytes.begin() + static_cast<long>(at) + 4);
     const std::uint32_t size = Le32(&bytes[at + 4]);
     const std::size_t body = at + 8;
     if (id == "fmt " && size >= 16 && body + 16 <= bytes.size()) {
@@ -299,7 +300,8 @@ Wav ReadWav(const std::string& path) {
       w.header.assign(bytes.begin(), bytes.begin() + static_cast<long>(body));
       w.samples.resize(n);
       for (std::size_t i = 0; i < n; ++i)
-        w.samples[i] = static_cast<std::int16_t>(bytes[body + 2 * i] | (bytes[body + 2 * i + 1] << 8));
+        w.samples[i] =
+            static_cast<std::int16_t>(bytes[body + 2 * i] | (bytes[body + 2 * i + 1] << 8));
       return w;
     }
     at = body + size + (size & 1);
@@ -339,7 +341,8 @@ int Normalise(const std::string& in, const std::string& outPath, double target) 
     x = static_cast<std::int16_t>(std::clamp(std::lround(x * g), -32768L, 32767L));
   // The data chunk's size and the RIFF size stay right: the sample count is unchanged.
   std::ofstream out(outPath, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(w.header.data()), static_cast<std::streamsize>(w.header.size()));
+  out.write(reinterpret_cast<const char*>(w.header.data()),
+            static_cast<std::streamsize>(w.header.size()));
   for (std::int16_t x : w.samples) {
     const char le[2] = {static_cast<char>(x & 0xff), static_cast<char>((x >> 8) & 0xff)};
     out.write(le, 2);

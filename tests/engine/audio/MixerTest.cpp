@@ -25,8 +25,8 @@ std::vector<std::int16_t> Constant(int frames, std::int16_t value) {
   return std::vector<std::int16_t>(static_cast<std::size_t>(frames) * 2, value);
 }
 
-Mixer::Sound SoundOf(const std::vector<std::int16_t>& s, float peak) {
-  return {s.data(), s.size() / 2, peak};
+Mixer::Sound SoundOf(const std::vector<std::int16_t>& s) {
+  return {s.data(), s.size() / 2};
 }
 
 std::vector<std::int16_t> MixFor(Mixer& m, int frames) {
@@ -53,17 +53,36 @@ TEST(MixerTest, ManyLoudSoundsAtOnceNeverClip) {
   Mixer m(2);
   const auto loud = Tone(48000, 0.9f);
   const auto other = Tone(48000, 0.9f, 0.031f);
-  for (int i = 0; i < 40; ++i) m.Play(SoundOf(i % 2 ? loud : other, 0.9f), true, 1.0f);
+  for (int i = 0; i < 40; ++i) m.Play(SoundOf(i % 2 ? loud : other), true, 1.0f);
   const auto out = MixFor(m, 24000);
   EXPECT_EQ(m.clippedSamples(), 0u);
   EXPECT_LE(Peak(out), static_cast<int>(32768 * Mixer::kCeiling));
-  EXPECT_GT(Peak(out), 8000);  // still loud, not squashed to nothing
+  EXPECT_GT(Peak(out), 30000);  // held at the ceiling, not squashed
+}
+
+TEST(MixerTest, TheLimiterLeavesAQuietMixAloneAndRecoversAfterABurst) {
+  Mixer m(2);
+  const auto music = Constant(96000, 8000);
+  const auto burst = Constant(4800, 30000);
+  m.Play(SoundOf(music), true, 1.0f);
+  auto out = MixFor(m, 2048);
+  EXPECT_EQ(out.back(), 8000);  // untouched
+  EXPECT_FLOAT_EQ(m.limiterGain(), 1.0f);
+  m.Play(SoundOf(burst), false, 1.0f);
+  out = MixFor(m, 4096);
+  EXPECT_EQ(m.clippedSamples(), 0u);
+  EXPECT_LE(Peak(out), static_cast<int>(32768 * Mixer::kCeiling));
+  EXPECT_LT(m.limiterGain(), 0.9f);
+  // A second after the burst the music is back at its own level.
+  out = MixFor(m, 48000);
+  EXPECT_GT(m.limiterGain(), 0.99f);
+  EXPECT_NEAR(out.back(), 8000, 80);
 }
 
 TEST(MixerTest, StartsStopsAndVolumeChangesRampInsteadOfClicking) {
   Mixer m(2);
   const auto dc = Constant(48000, 20000);
-  const int v = m.Play(SoundOf(dc, 20000 / 32768.0f), true, 1.0f);
+  const int v = m.Play(SoundOf(dc), true, 1.0f);
   auto out = MixFor(m, 2048);
   m.SetVolume(v, 0.2f);
   auto more = MixFor(m, 2048);
@@ -83,8 +102,8 @@ TEST(MixerTest, LoopsWrapOnTheSampleAndShortSoundsEnd) {
   for (int i = 0; i < 100; ++i)
     ramp.insert(ramp.end(), {std::int16_t(i * 100), std::int16_t(i * 100)});
   const auto once = Tone(300, 0.5f);
-  const int looped = m.Play(SoundOf(ramp, 0.3f), true, 1.0f);
-  const int shortOne = m.Play(SoundOf(once, 0.5f), false, 0.0f);
+  const int looped = m.Play(SoundOf(ramp), true, 1.0f);
+  const int shortOne = m.Play(SoundOf(once), false, 0.0f);
   MixFor(m, 1024);  // past the start ramp
   const auto out = MixFor(m, 1000);
   EXPECT_TRUE(m.IsActive(looped));
@@ -98,10 +117,10 @@ TEST(MixerTest, MusicDipsUnderAJingleAndPausedSoundsHoldTheirPlace) {
   Mixer m(2);
   const auto music = Constant(48000, 10000);
   const auto jingle = Constant(4096, 0);
-  const int mv = m.Play(SoundOf(music, 0.3f), true, 1.0f, Mixer::kDuckable);
+  const int mv = m.Play(SoundOf(music), true, 1.0f, Mixer::kDuckable);
   auto out = MixFor(m, 1024);
   EXPECT_EQ(out.back(), 10000);
-  m.Play(SoundOf(jingle, 0.3f), false, 1.0f, Mixer::kDucksOthers);
+  m.Play(SoundOf(jingle), false, 1.0f, Mixer::kDucksOthers);
   out = MixFor(m, 1024);
   EXPECT_EQ(out.back(), static_cast<int>(std::lround(10000 * Mixer::kDuckLevel)));
   out = MixFor(m, 4096);  // the jingle ends, the music comes back
