@@ -256,7 +256,13 @@ def template(world, level):
     kids.append(obj("RaceEnd", (t.finish, fy), [trigger((4, 120), (0, 50))], layer="Trigger",
                     children=[obj("FinishArch", (0, 0, 0), [sprite("TrackFinishArch", -1)], scale=2.2)]))
     bx = t.finish * 0.55
-    kids.append(obj("NativeAdBillboard", (bx, t.ground_at(bx)[0] - 0.5), [sprite("TrackBillboard", -3), trigger((12, 10), (0, 6))], layer="Trigger", scale=2.6))
+    # The ad picture sits on the billboard's screen, whose centre is 2.94 units above its pivot.
+    ad_icon = obj("AdIconGO", (0, 2.94), [sprite(None, -2)])
+    ad_icon["id"] = 9001
+    del ad_icon["components"][0]["sprite"]
+    kids.append(obj("NativeAdBillboard", (bx, t.ground_at(bx)[0] - 0.5),
+                    [sprite("TrackBillboard", -3), trigger((12, 10), (0, 6)), {"type": "NativeAdBillboard", "adImage": 9001}],
+                    layer="Trigger", scale=2.6, children=[ad_icon]))
     # Props along the ground, on gentle slopes only, standing upright.
     props = []; x = -60.0
     while x < t.finish + 380:
