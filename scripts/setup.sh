@@ -12,7 +12,7 @@ packages=(
   libfribidi-dev libharfbuzz-dev libfreetype-dev libfontconfig-dev
   libspng-dev libpng-dev zlib1g-dev libstb-dev
   libcurl4-openssl-dev
-  fonts-dejavu-core fonts-noto-core
+  fonts-dejavu-core fonts-noto-core fonts-comfortaa fonts-lemonada
   librsvg2-bin sox libsox-fmt-all fluidsynth timgm6mb-soundfont
   xvfb xauth xdotool fonts-comfortaa fonts-lemonada
 )

@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/localisation/TextElementLocaliser.h"
 #include "game/ui/IConfirmable.h"
 
 namespace zk {
@@ -22,9 +23,12 @@ ENGINE_REGISTER_COMPONENT(ConfirmationPanel);
 
 namespace {
 
-// Texts are not localised yet: the dialog shows the key itself. The one place to swap.
-void SetLocalisedText(engine::Text* text, const std::string& key) {
-  if (text) text->SetText(key);
+// The question follows language changes while the dialog is open.
+void SetLocalisedText(engine::Text* text, const std::string& copyId) {
+  if (!text) return;
+  auto* localiser = text->gameObject()->GetComponent<TextElementLocaliser>();
+  if (!localiser) localiser = text->gameObject()->AddComponent<TextElementLocaliser>();
+  localiser->SetNewCopyId(copyId);
 }
 
 // Width and height of the picture as the holder shows it at its natural size; nothing for a

@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/serial/TypeRegistry.h"
+#include "game/localisation/CopyId.h"
 #include "game/scenes/SceneName.h"
 #include "game/ui/IConfirmable.h"
 
@@ -24,7 +25,7 @@ class NavigateScreenButton : public engine::Component, public IConfirmable {
   void Visit(engine::FieldVisitor& v) override;
 
   // The question asked before leaving.
-  static constexpr const char* kConfirmTextKey = "areYouSureLoseProgress";
+  static constexpr const char* kConfirmTextKey = CopyId("areYouSureLoseProgress");
 
   SceneName sceneToLoad = SceneName::Splash;
   bool shouldShowLoadingScreen = true;

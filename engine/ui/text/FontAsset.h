@@ -9,7 +9,8 @@
 namespace engine {
 
 // A font by id (the asset's name): assets/data/FontAsset/<Name>.json holds the family to ask the
-// system's font configuration for ("family"), an optional font file of the app package ("file",
+// system's font configuration for ("family", with an optional "style" such as "Bold"), an
+// optional font file of the app package ("file",
 // used before the family), and the families tried in order for characters the main font lacks
 // ("fallbacks", e.g. an Arabic and a Hebrew family).
 class FontAsset : public DataAsset {
@@ -18,6 +19,7 @@ class FontAsset : public DataAsset {
   void Visit(FieldVisitor& v) override;
 
   std::string family = "Noto Sans";
+  std::string style;
   std::string file;
   std::vector<std::string> fallbacks{"Noto Sans Arabic", "Noto Sans Hebrew", "DejaVu Sans"};
 

@@ -36,12 +36,13 @@ std::string Lower(std::string s) {
 }
 }  // namespace
 
-std::string FontLibrary::FindFamily(const std::string& family) {
-  auto it = L().families.find(family);
+std::string FontLibrary::FindFamily(const std::string& family, const std::string& style) {
+  const std::string key = style.empty() ? family : family + ":style=" + style;
+  auto it = L().families.find(key);
   if (it != L().families.end()) return it->second;
   std::string path;
   if (FcInit()) {
-    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(key.c_str()));
     FcConfigSubstitute(nullptr, pat, FcMatchPattern);
     FcDefaultSubstitute(pat);
     FcResult result = FcResultNoMatch;
@@ -57,8 +58,8 @@ std::string FontLibrary::FindFamily(const std::string& family) {
     }
     FcPatternDestroy(pat);
   }
-  if (path.empty()) Log::Warning("font family \"" + family + "\" is not installed");
-  L().families[family] = path;
+  if (path.empty()) Log::Warning("font family \"" + key + "\" is not installed");
+  L().families[key] = path;
   return path;
 }
 
@@ -86,7 +87,7 @@ std::vector<TTF_Font*> FontLibrary::Chain(const FontAsset& font, int pixelSize) 
     if (f && std::find(out.begin(), out.end(), f) == out.end()) out.push_back(f);
   };
   if (!font.file.empty()) add(Open(Application::ResolveAssetPath(font.file), pixelSize));
-  add(Open(FindFamily(font.family), pixelSize));
+  add(Open(FindFamily(font.family, font.style), pixelSize));
   for (auto& fam : font.fallbacks) add(Open(FindFamily(fam), pixelSize));
   if (out.empty()) add(Open(FindFamily("DejaVu Sans"), pixelSize));
   return out;

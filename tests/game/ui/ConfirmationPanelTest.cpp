@@ -20,6 +20,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/localisation/Localiser.h"
 #include "game/ui/IConfirmable.h"
 #include "tests/support/EngineFixture.h"
 
@@ -54,6 +55,7 @@ class ConfirmationPanelTest : public testing_support::EngineTest {
   static constexpr int kShrinkFrames = 4;
   void SetUp() override {
     EngineTest::SetUp();
+    zk::Localiser::Instance()->SetSelectedLanguage("en-gb");
     auto* canvasObject = engine::GameObject::Create("Canvas");
     canvasObject->AddComponent<engine::Canvas>()->UpdateRoot();
     canvas = canvasObject->transform();
@@ -76,17 +78,34 @@ class ConfirmationPanelTest : public testing_support::EngineTest {
   AnswerLog* listener = nullptr;
 };
 
-TEST_F(ConfirmationPanelTest, TemplateIsWiredAndShowsTheTextKey) {
+TEST_F(ConfirmationPanelTest, TemplateIsWiredAndAsksInThePlayersLanguage) {
   ASSERT_TRUE(errors.empty()) << errors.front();
   ConfirmationPanel* panel = Open();
   ASSERT_TRUE(panel->yesButton && panel->noButton && panel->textField && panel->inner &&
               panel->imageHolder);
   panel->transform()->SetLocalPosition({120.0f, -40.0f, 0.0f});
   panel->Confirm("areYouSureLoseProgress", listener);
-  EXPECT_EQ(panel->textField->text(), "areYouSureLoseProgress");
+  EXPECT_EQ(panel->textField->text(), "Leave now? Your progress will be lost!");
   EXPECT_EQ(panel->transform()->localPosition(), glm::vec3(0.0f));
   EXPECT_FALSE(panel->imageHolder->gameObject()->activeSelf());
   EXPECT_EQ(panel->confirmable, listener);
+}
+
+// The question follows a language switch while the dialog is open, Arabic reading from the
+// right; an id without a text shows nothing rather than the id.
+TEST_F(ConfirmationPanelTest, QuestionFollowsTheLanguageAndNeverShowsTheId) {
+  ConfirmationPanel* panel = Open();
+  panel->Confirm("areYouSureDeleteCar2", listener);
+  zk::Localiser::Instance()->SetSelectedLanguage("de");
+  EXPECT_EQ(panel->textField->text(), "Dieses Auto löschen?");
+  EXPECT_FALSE(panel->textField->isRightToLeftText);
+  zk::Localiser::Instance()->SetSelectedLanguage("ar");
+  EXPECT_EQ(panel->textField->text(), "هل تريد حذف هذه السيارة؟");
+  EXPECT_TRUE(panel->textField->isRightToLeftText);
+  // Centred stays centred in either direction.
+  EXPECT_EQ(panel->textField->alignment, engine::TextAlignmentOptions::Center);
+  panel->Confirm("noSuchQuestion", listener);
+  EXPECT_EQ(panel->textField->text(), "");
 }
 
 // Both answers, while the game is paused: the dialog grows in over 1 s and shrinks away in
@@ -193,7 +212,7 @@ TEST_F(ConfirmationPanelTest, ActionsRunAtTheClick) {
     panel->Confirm(
         "buyThisItem", [&] { calls.push_back("success@" + AnswerLog::Frame()); },
         [&] { calls.push_back("fail@" + AnswerLog::Frame()); }, nullptr);
-    EXPECT_EQ(panel->textField->text(), "buyThisItem");
+    EXPECT_EQ(panel->textField->text(), "Buy this?");
     Frames(kGrowFrames);
     InputInjector::Tap(Centre(yes ? panel->yesButton : panel->noButton));
     Frames(2);

@@ -16,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/localisation/Localiser.h"
 #include "game/scenes/SceneController.h"
 #include "game/ui/ConfirmationPanel.h"
 #include "tests/support/EngineFixture.h"
@@ -39,6 +40,7 @@ class NavigateScreenButtonTest : public testing_support::EngineTest {
   static constexpr int kShrinkFrames = 4;
   void SetUp() override {
     EngineTest::SetUp();
+    zk::Localiser::Instance()->SetSelectedLanguage("en-gb");
     auto* canvasObject = engine::GameObject::Create("Canvas");
     canvas = canvasObject->AddComponent<engine::Canvas>();
     canvas->UpdateRoot();
@@ -112,7 +114,7 @@ TEST_F(NavigateScreenButtonTest, AsksUnderTheContainersParentAndHidesTheContaine
   ConfirmationPanel* panel = TapAndAsk();
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->transform()->parent(), canvas->transform());
-  EXPECT_EQ(panel->textField->text(), "areYouSureLoseProgress");
+  EXPECT_EQ(panel->textField->text(), "Leave now? Your progress will be lost!");
   EXPECT_FALSE(panel->imageHolder->gameObject()->activeSelf());
   EXPECT_EQ(panel->confirmable, static_cast<zk::IConfirmable*>(navigate));
   EXPECT_FALSE(menu->activeSelf());
