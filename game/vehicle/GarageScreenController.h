@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/serial/TypeRegistry.h"
 #include "engine/tween/Tween.h"
+#include "game/localisation/CopyId.h"
 #include "game/ui/ICarouselable.h"
 #include "game/ui/IConfirmable.h"
 
@@ -40,8 +41,8 @@ class GarageScreenController : public engine::Component, public ICarouselable, p
   static constexpr float kScrollDistance = 300.0f;
   static constexpr float kRacePanelInY = -430.0f;
   static constexpr float kRacePanelOutY = -675.0f;
-  static constexpr const char* kBuyQuestion = "areYouSure";
-  static constexpr const char* kDeleteQuestion = "areYouSureDeleteCar2";
+  static constexpr const char* kBuyQuestion = CopyId("areYouSure");
+  static constexpr const char* kDeleteQuestion = CopyId("areYouSureDeleteCar2");
 
   UIEvents* uiEvents = nullptr;
   PlayerData* playerData = nullptr;

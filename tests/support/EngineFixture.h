@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -11,10 +12,18 @@
 
 namespace testing_support {
 
+// The game picks its language from the desktop's locale: the same one on every machine, British
+// English, unless a test sets another.
+inline void PinDesktopLocale() {
+  for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) unsetenv(name);
+  setenv("LANG", "en_GB.UTF-8", 1);
+}
+
 // A fresh headless engine per test, stepped with a fixed frame time; engine errors are captured.
 class EngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    PinDesktopLocale();
     engine::Log::SetSink([this](engine::Log::Level level, const std::string& m) {
       if (level == engine::Log::Level::Error) errors.push_back(m);
     });

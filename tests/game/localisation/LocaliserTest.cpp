@@ -345,8 +345,13 @@ TEST_F(LocaliserTest, TheLinkProbeAsksTheAddress) {
                 "/privacy",
             Localiser::kLinkProbeTimeoutMs));
   EXPECT_FALSE(probe("file:///etc/passwd", Localiser::kLinkProbeTimeoutMs));
-  // Offline, the privacy link opens the local copy.
+  // The localiser with an address of that server: online it is the address, once the server
+  // has stopped the local copy of the page.
   Localiser* l = Start(nullptr, nullptr, nullptr, "en_GB.UTF-8");
+  ASSERT_TRUE(l->LoadLocalisationText(R"({"languages": {"en-gb": "English"}, "links":
+      {"privacyPolicy": {"en-gb": ")" +
+                                      server.Url("/privacy") + R"("}}})"));
+  EXPECT_EQ(l->GetLinkById("privacyPolicy"), server.Url("/privacy"));
   server.Stop();
   const auto link = l->GetLinkById("privacyPolicy");
   ASSERT_TRUE(link);

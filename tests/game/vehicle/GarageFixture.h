@@ -30,6 +30,7 @@
 #include "game/vehicle/GarageScreenController.h"
 #include "game/vehicle/VehicleData.h"
 #include "game/vehicle/VehicleShowcase.h"
+#include "tests/support/EngineFixture.h"
 #include "tests/support/TempDir.h"
 
 namespace testing_support {
@@ -42,6 +43,7 @@ class GarageFixture : public ::testing::Test {
   void TearDown() override { Stop(); }
 
   void Start(int width, int height) {
+    testing_support::PinDesktopLocale();
     engine::Log::SetSink([this](engine::Log::Level level, const std::string& m) {
       if (level == engine::Log::Level::Error) errors.push_back(m);
     });

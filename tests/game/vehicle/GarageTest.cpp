@@ -107,7 +107,7 @@ TEST_F(GarageTest, BuyingASlotWithExactlyEnoughCoins) {
   Tap(garage->buyBtn);
   zk::ConfirmationPanel* dialog = Dialog();
   ASSERT_NE(dialog, nullptr);
-  EXPECT_EQ(dialog->textField->text(), GarageScreenController::kBuyQuestion);
+  EXPECT_EQ(dialog->textField->text(), "Are you sure?");
   EXPECT_FALSE(garage->carCarousel->RespondToTouch());
   Tap(dialog->yesButton, 60);
   EXPECT_EQ(Dialog(), nullptr);
@@ -176,7 +176,7 @@ TEST_F(GarageTest, DeletingTheOnlyVehicleAfterConfirmingSavesAnEmptyGarage) {
   // No first: the vehicle stays.
   Tap(garage->deleteBtn);
   ASSERT_NE(Dialog(), nullptr);
-  EXPECT_EQ(Dialog()->textField->text(), GarageScreenController::kDeleteQuestion);
+  EXPECT_EQ(Dialog()->textField->text(), "Delete this car?");
   Tap(Dialog()->noButton, 40);
   EXPECT_EQ(States(garage)[0], "built");
   EXPECT_FLOAT_EQ(garage->racePanel->anchoredPosition().y, GarageScreenController::kRacePanelInY);
