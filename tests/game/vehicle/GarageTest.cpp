@@ -14,6 +14,7 @@
 #include "game/ui/Carousel.h"
 #include "game/ui/CoinCounter.h"
 #include "game/ui/ConfirmationPanel.h"
+#include "game/ui/UIEvents.h"
 #include "game/vehicle/CarPedestal.h"
 #include "game/vehicle/GarageAnimController.h"
 #include "game/vehicle/Vehicle.h"
@@ -112,6 +113,7 @@ TEST_F(GarageTest, BuyingASlotWithExactlyEnoughCoins) {
   Tap(dialog->yesButton, 60);
   EXPECT_EQ(Dialog(), nullptr);
   EXPECT_EQ(player->NumCoins(), 0);
+  EXPECT_EQ(engine::FindObjectOfType<zk::CoinCounter>()->text->text(), "0");
   EXPECT_EQ(player->Inventory->ownedSlots, 1);
   EXPECT_EQ(States(garage),
             (std::vector<std::string>{"empty", "empty", "empty", "empty", "locked"}));
@@ -210,6 +212,16 @@ TEST_F(GarageTest, OpensOnTheSelectedVehicleWithItsTeamBesideIt) {
   EXPECT_EQ(anim->SelectedData()->team, player->vehicleData[2]->team);
   EXPECT_TRUE(anim->IsIn());
   EXPECT_TRUE(anim->charLeft->valid());
+  // Up and chatting: the left one calls first, at once, then every ten seconds or so.
+  EXPECT_GE(anim->ChatsPlayed(), 1);
+
+  // An overlay panel (the event shop, the cup gallery) stops the row and gives it back.
+  garage->uiEvents->DisableTouchControl();
+  EXPECT_FALSE(garage->carCarousel->RespondToTouch());
+  EXPECT_FALSE(Shown(garage->arrowLeftBtn));
+  garage->uiEvents->EnableTouchControls();
+  EXPECT_TRUE(garage->carCarousel->RespondToTouch());
+  EXPECT_TRUE(Shown(garage->arrowLeftBtn));
 
   // A drag to the left steps to the next pedestal, the locked one: the team leaves.
   engine::InputInjector::Drag({900, 360}, {500, 360}, 20);
