@@ -10,6 +10,7 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
+#include "game/audio/HandleSkeletonAudioEvents.h"
 #include "game/catalogue/MakeData.h"
 #include "game/workshop/TeamMenuData.h"
 
@@ -40,6 +41,8 @@ void GarageAnimController::Visit(engine::FieldVisitor& v) {
   engine::Field(v, "makeData", makeData);
   engine::Field(v, "charLeft", charLeft);
   engine::Field(v, "charRight", charRight);
+  engine::Field(v, "handleSkeletonAudioEvents", handleSkeletonAudioEvents);
+  engine::Field(v, "handleSkeletonAudioEventsRight", handleSkeletonAudioEventsRight);
 }
 
 void GarageAnimController::Start() {
@@ -83,16 +86,18 @@ void GarageAnimController::SetData(TeamMenuData* teamMenuData) {
 
 void GarageAnimController::SwapCharacters() {
   if (!selectedData) return;
-  auto dress = [](engine::SkeletonGraphic* who, engine::SkeletonData* data, glm::vec2 up) {
+  auto dress = [](engine::SkeletonGraphic* who, engine::SkeletonData* data, glm::vec2 up,
+                  HandleSkeletonAudioEvents* voice) {
     if (!who) return;
     who->SetSkeletonDataAsset(data);
     who->Initialize(true);
+    if (voice) voice->BindSkeletonAnimation(who);
     PlayIdle(who);
     if (auto* rect = dynamic_cast<engine::RectTransform*>(who->transform()))
       rect->SetAnchoredPosition({up.x, rect->anchoredPosition().y});
   };
-  dress(charLeft, selectedData->charLeft, leftUp);
-  dress(charRight, selectedData->charRight, rightUp);
+  dress(charLeft, selectedData->charLeft, leftUp, handleSkeletonAudioEvents);
+  dress(charRight, selectedData->charRight, rightUp, handleSkeletonAudioEventsRight);
   AnimateIn();
 }
 

@@ -14,6 +14,7 @@ class SkeletonGraphic;
 
 namespace zk {
 
+class HandleSkeletonAudioEvents;
 class MakeData;
 class TeamMenuData;
 
@@ -34,6 +35,9 @@ class GarageAnimController : public engine::Component {
   MakeData* makeData = nullptr;
   engine::SkeletonGraphic* charLeft = nullptr;
   engine::SkeletonGraphic* charRight = nullptr;
+  // The characters' voices: one player of animation sounds per character.
+  HandleSkeletonAudioEvents* handleSkeletonAudioEvents = nullptr;
+  HandleSkeletonAudioEvents* handleSkeletonAudioEventsRight = nullptr;
   bool isLeftsTurn = true;
 
   // Brings that team's characters in (the current ones leave first); none sends them away.
