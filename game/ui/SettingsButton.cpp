@@ -35,8 +35,12 @@ void SettingsButton::OnDestroy() {
 }
 
 void SettingsButton::Open() {
-  if (settingsPanel || !settingsPanelTemplate || !canvas) return;  // one panel at a time
-  settingsPanel = engine::InstantiateAs<SettingsPanel>(settingsPanelTemplate, canvas->transform());
+  if (settingsPanel || !settingsPanelTemplate) return;  // one panel at a time
+  // A panel that is a canvas of its own looks the same over every menu, whatever that menu's
+  // canvas is scaled to; any other goes under the menu's canvas.
+  settingsPanel = engine::InstantiateAs<SettingsPanel>(settingsPanelTemplate, nullptr);
+  if (settingsPanel && !settingsPanel->GetComponent<engine::Canvas>() && canvas)
+    settingsPanel->transform()->SetParent(canvas->transform(), false);
 }
 
 }  // namespace zk

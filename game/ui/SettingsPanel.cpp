@@ -9,6 +9,7 @@
 #include "engine/serial/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/DataManager.h"
@@ -60,9 +61,9 @@ void SettingsPanel::Awake() {
 
 engine::Transform* SettingsPanel::CanvasTransform() const {
   engine::Canvas* canvas = nullptr;
-  for (engine::Transform* t = transform()->parent(); t; t = t->parent())
+  for (engine::Transform* t = transform(); t; t = t->parent())
     if (auto* c = t->gameObject()->GetComponent<engine::Canvas>()) canvas = c;
-  return canvas ? canvas->transform() : transform()->parent();
+  return canvas ? canvas->transform() : transform();
 }
 
 void SettingsPanel::HandleMusic(bool on) {
@@ -108,7 +109,9 @@ void SettingsPanel::AskReset() {
     return;
   }
   confirmObject = panel;
-  panel->Confirm(kResetTextKey, static_cast<IConfirmable*>(this));
+  // The dialog shows the bin the child just pressed, so the question reads without words.
+  engine::Image* icon = resetButton ? resetButton->GetComponent<engine::Image>() : nullptr;
+  panel->Confirm(kResetTextKey, static_cast<IConfirmable*>(this), icon ? icon->sprite() : nullptr);
   if (uiGroup) uiGroup->SetActive(false);
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Starts the real game in a window on a virtual display and plays through the start with real X
 # pointer events: agree on the consent panel, press start, arrive at the garage and keep running
-# there; then the desktop asks it to close. Skips (77) where no virtual display can start.
+# there; then open the settings on the garage, close them with Escape, open them again and quit. Skips (77) where no virtual display can start.
 set -uo pipefail
 game="$1"
 command -v xvfb-run >/dev/null && command -v xdotool >/dev/null || { echo "skip: no xvfb-run/xdotool"; exit 77; }
@@ -37,12 +37,19 @@ sleep 3
 kill -0 "$pid" 2>/dev/null || { echo "the game closed itself at the garage"; cat "$log"; exit 1; }
 echo "still running at the garage"
 grep "shown:" "$log"
-# The desktop asks the game to close (as a logout or the window's close does): it must end
-# cleanly with its progress on disk.
-kill -TERM "$pid"
+# The garage's cog opens the settings, Escape closes them again; the cog and the settings' quit
+# end the game, which saves as it goes.
+click 83 83
+xdotool key Escape; sleep 0.5
+click 83 83
+click 880 470
+for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$pid" 2>/dev/null; then
+  echo "the settings' quit did not end the game"; kill -TERM "$pid"; wait "$pid"; exit 1
+fi
 wait "$pid"; rc=$?
 echo "exit code $rc"
-test -s "$work/data/gameSave.json" || { echo "no save"; exit 1; }
+grep -q '"hasAgreedToTerms": true' "$work/data/gameSave.json" || { echo "no save"; exit 1; }
 exit "$rc"
 INNER
 chmod +x "$work/play.sh"

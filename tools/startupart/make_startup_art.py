@@ -76,7 +76,8 @@ def art():
             f'<rect x="314" y="22" width="12" height="34" rx="6" fill="#FFD166" {stroke} '
             f'transform="rotate({a} 320 130)"/>' for a in range(0, 360, 45)) +
         f'\n<text x="320" y="318" font-family="Comfortaa" font-weight="bold" font-size="96" '
-        f'text-anchor="middle" fill="#FFFFFF" stroke="{INK}" stroke-width="6" paint-order="stroke">lume</text>')
+        f'text-anchor="middle" fill="#FF924C" stroke="{INK}" stroke-width="10" paint-order="stroke" '
+        f'stroke-linejoin="round">lume</text>')
     sprite("StartupLumeLogo", "ui/startup/LumeLogo.png")
 
     # The game's name, the same in every language.
@@ -85,8 +86,8 @@ def art():
     glyphs = "".join(
         f'<tspan fill="{colours[i % len(colours)]}">{c}</tspan>' for i, c in enumerate(letters))
     svg("TitleLogo", 1000, 300,
-        f'<text x="400" y="200" font-family="Lemonada" font-weight="bold" font-size="160" '
-        f'textLength="720" lengthAdjust="spacingAndGlyphs" '
+        f'<text x="420" y="200" font-family="Lemonada" font-weight="bold" font-size="160" '
+        f'textLength="680" lengthAdjust="spacingAndGlyphs" '
         f'text-anchor="middle" stroke="{INK}" stroke-width="14" paint-order="stroke" '
         f'stroke-linejoin="round">{glyphs}</text>\n'
         f'<circle cx="880" cy="150" r="100" fill="#FF595E" {stroke}/>\n'

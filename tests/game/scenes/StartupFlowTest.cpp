@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
+
 #include "engine/anim/AnimationState.h"
 #include "engine/anim/SkeletonGraphic.h"
 #include "engine/core/Application.h"
@@ -19,6 +21,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/input/InputInjector.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/serial/AssetDatabase.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -295,6 +298,105 @@ TEST_F(StartupFlowTest, TheLoadingScreenAnimatesEveryFrameUntilTheNextSceneIsSho
   EXPECT_EQ(Active(), "2_GarageScene");
   EXPECT_GT(loadingFrames, 10);
   EXPECT_EQ(played.rfind("action", 0), 0u) << played;
+}
+
+}  // namespace
+
+namespace {
+
+// With ZK_SHOT_DIR set, writes each start-up screen at 16:9, 4:3 and 21:9, to look at.
+class StartupScreenshots : public testing_support::EngineTest {
+ protected:
+  void Fresh(int w, int h) {
+    engine::Application::Shutdown();
+    engine::ApplicationOptions options;
+    options.headless = true;
+    options.frameTime = 1.0f / 30.0f;
+    options.assetsDir = ZK_ASSETS_DIR;
+    options.generatedDir = ZK_GENERATED_DIR;
+    options.dataDir = saves.path();
+    options.windowWidth = w;
+    options.windowHeight = h;
+    ASSERT_TRUE(engine::Application::Init(options));
+  }
+  void Shot(const std::string& name, int w, int h) {
+    const std::string path = std::string(std::getenv("ZK_SHOT_DIR")) + "/startup-" + name + "-" +
+                             std::to_string(w) + "x" + std::to_string(h) + ".png";
+    engine::RenderSystem::instance()->RequestScreenshot(path);
+    Frames(1);
+    EXPECT_TRUE(std::filesystem::exists(path)) << path;
+  }
+  static std::string Active() {
+    engine::Scene* s = engine::SceneManager::GetActiveScene();
+    return s ? s->name() : "";
+  }
+  void Until(const std::string& scene) {
+    for (int i = 0; i < 600 && Active() != scene; ++i) Frames(1);
+  }
+  static glm::vec2 Centre(engine::Component* c) {
+    const auto corners = dynamic_cast<engine::RectTransform*>(c->transform())->GetWorldCorners();
+    return glm::vec2(corners[0] + corners[2]) * 0.5f;
+  }
+  void Tap(engine::Component* c, int settle) {
+    InputInjector::Tap(Centre(c));
+    Frames(settle);
+  }
+  testing_support::TempDir saves;
+};
+
+TEST_F(StartupScreenshots, EachStartUpScreen) {
+  const char* dir = std::getenv("ZK_SHOT_DIR");
+  if (dir == nullptr || *dir == '\0') GTEST_SKIP() << "set ZK_SHOT_DIR to write the pictures";
+  struct Size {
+    int w, h;
+  };
+  for (Size s : {Size{1280, 720}, Size{1024, 768}, Size{1680, 720}}) {
+    engine::Application::Shutdown();  // it saves as it quits
+    std::filesystem::remove_all(saves.path());
+    std::filesystem::create_directories(saves.path());
+    Fresh(s.w, s.h);
+    engine::SceneManager::LoadScene("0_Lume");
+    Frames(12);
+    Shot("logo", s.w, s.h);
+    Until("0_Loading");
+    Frames(20);
+    Shot("loading", s.w, s.h);
+    Until("1_SplashScene");
+    Frames(45);
+    Shot("consent", s.w, s.h);
+    auto* consent = engine::FindObjectOfType<zk::ConsentPanel>();
+    ASSERT_NE(consent, nullptr);
+    Tap(consent->toggle, 20);
+    Shot("consent-ticked", s.w, s.h);
+    Tap(consent->enabledBtn, 60);
+    Shot("title", s.w, s.h);
+    Frames(110);  // the next splash character's turn
+    Shot("title-character", s.w, s.h);
+    Tap(engine::FindObjectOfType<zk::SettingsButton>(), 10);
+    Shot("settings", s.w, s.h);
+    auto* settings = engine::FindObjectOfType<zk::SettingsPanel>();
+    ASSERT_NE(settings, nullptr);
+    Tap(settings->resetButton, 40);
+    Shot("erase-question", s.w, s.h);
+
+    // A returning player, due for the reward.
+    engine::Application::Shutdown();
+    {
+      std::ifstream in(std::filesystem::path(saves.path()) / "gameSave.json");
+      json j = json::parse(in, nullptr, false);
+      j["lastLaunchTimestamp"] = 1000;
+      std::ofstream(std::filesystem::path(saves.path()) / "gameSave.json") << j.dump(2);
+    }
+    Fresh(s.w, s.h);
+    engine::SceneManager::LoadScene("0_Lume");
+    Until("1_SplashScene");
+    Frames(60);
+    Shot("welcome", s.w, s.h);
+
+    engine::SceneManager::LoadScene("0_LoadingCup");
+    Frames(3);
+    Shot("loading-cup", s.w, s.h);
+  }
 }
 
 }  // namespace
