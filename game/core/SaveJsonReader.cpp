@@ -7,7 +7,9 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -19,24 +21,69 @@ namespace zk {
 
 namespace {
 
-struct Member;
-
+// The document tree, kept small: a reader that holds many times the file's size in memory turns
+// a large or hostile file into an out-of-memory failure. A node is 24 bytes; strings and member
+// names live in one buffer (never longer than the input); nodes sit in fixed chunks, so they
+// never move and growth never copies. Children are linked in file order.
 struct Node {
   enum class Type : std::uint8_t { Null, Bool, Int, UInt, Float, String, Array, Object, TooDeep };
   Type type = Type::Null;
   bool b = false;
-  bool floatOk = false;  // Float: `f` holds the single-precision value of the number's text
-  std::int64_t i = 0;
-  std::uint64_t u = 0;
-  float f = 0;
-  std::string s;
-  std::vector<Node> items;
-  std::vector<Member> members;
+  bool floatOk = false;    // Float: `f` holds the single-precision value of the number's text
+  std::uint32_t next = 0;  // the next sibling; 0 for none (node 0 is the root)
+  std::uint32_t keyOff = 0, keyLen = 0;  // a member's name in the text buffer
+  union {
+    std::int64_t i = 0;
+    std::uint64_t u;
+    float f;
+    struct {
+      std::uint32_t off, len;  // String: in the text buffer
+    } str;
+    struct {
+      std::uint32_t first, count;  // Array, Object: the first child, the number of children
+    } kids;
+  };
 };
+static_assert(sizeof(Node) <= 24);
 
-struct Member {
-  std::string key;
-  Node value;
+class Doc {
+ public:
+  explicit Doc(std::size_t inputSize) { text_.reserve(inputSize); }
+
+  Node& at(std::uint32_t index) { return chunks_[index >> kShift][index & kMask]; }
+  std::uint32_t size() const { return size_; }
+  std::uint32_t Add(const Node& n) {
+    if ((size_ & kMask) == 0) chunks_.push_back(std::make_unique<Node[]>(kMask + 1));
+    at(size_) = n;
+    return size_++;
+  }
+  void PopBack() { --size_; }
+
+  // Appends to the text buffer; returns the offset.
+  std::uint32_t AddText(std::string_view t) {
+    const auto off = static_cast<std::uint32_t>(text_.size());
+    text_.append(t);
+    return off;
+  }
+  std::string_view Text(std::uint32_t off, std::uint32_t len) const {
+    return std::string_view(text_).substr(off, len);
+  }
+  std::string_view Str(const Node& n) const { return Text(n.str.off, n.str.len); }
+  std::string_view Key(const Node& n) const { return Text(n.keyOff, n.keyLen); }
+
+  // Calls f(child) for the children of a container in file order.
+  template <class F>
+  void ForEachChild(const Node& n, F&& f) {
+    if (n.type != Node::Type::Array && n.type != Node::Type::Object) return;
+    for (std::uint32_t c = n.kids.count ? n.kids.first : 0; c != 0; c = at(c).next) f(at(c));
+  }
+
+ private:
+  static constexpr std::uint32_t kShift = 12;
+  static constexpr std::uint32_t kMask = (1u << kShift) - 1;
+  std::vector<std::unique_ptr<Node[]>> chunks_;
+  std::uint32_t size_ = 0;
+  std::string text_;
 };
 
 const char* TypeName(const Node& n) {
@@ -67,33 +114,32 @@ class TreeBuilder {
  public:
   using json = nlohmann::json;
 
-  Node root;
   bool haveRoot = false;
   bool failed = false;
   std::string error;
 
-  explicit TreeBuilder(std::string_view input) : input_(input) {}
+  TreeBuilder(std::string_view input, Doc& doc) : input_(input), doc_(doc) {}
 
   bool null() { return Scalar(Node{}); }
   bool boolean(bool v) {
     Node n;
     n.type = Node::Type::Bool;
     n.b = v;
-    return Scalar(std::move(n));
+    return Scalar(n);
   }
   bool number_integer(json::number_integer_t v) {
     SetLastNumberText(v);
     Node n;
     n.type = Node::Type::Int;
     n.i = v;
-    return Number(std::move(n));
+    return Number(n);
   }
   bool number_unsigned(json::number_unsigned_t v) {
     SetLastNumberText(v);
     Node n;
     n.type = Node::Type::UInt;
     n.u = v;
-    return Number(std::move(n));
+    return Number(n);
   }
   bool number_float(json::number_float_t v, const std::string& text) {
     lastNumberText_ = text;
@@ -110,13 +156,17 @@ class TreeBuilder {
       n.f = g;
       n.floatOk = std::isfinite(v) && std::isfinite(g) && std::fabs(v) < 1.0;
     }
-    return Number(std::move(n));
+    return Number(n);
   }
   bool string(std::string& v) {
+    lastWasNumber_ = false;
+    if (skip_ > 0) return true;
     Node n;
     n.type = Node::Type::String;
-    n.s = std::move(v);
-    return Scalar(std::move(n));
+    n.str.off = doc_.AddText(v);
+    n.str.len = static_cast<std::uint32_t>(v.size());
+    Place(n);
+    return true;
   }
   bool binary(json::binary_t&) { return Scalar(Node{}); }
 
@@ -128,7 +178,8 @@ class TreeBuilder {
   bool key(std::string& k) {
     lastWasNumber_ = false;
     if (skip_ > 0) return true;
-    pendingKey_ = std::move(k);
+    pendingKeyOff_ = doc_.AddText(k);
+    pendingKeyLen_ = static_cast<std::uint32_t>(k.size());
     return true;
   }
 
@@ -144,15 +195,20 @@ class TreeBuilder {
   }
 
  private:
-  bool Scalar(Node n) {
+  struct Open_ {
+    std::uint32_t node;
+    std::uint32_t last = 0, beforeLast = 0;  // the last two children placed
+  };
+
+  bool Scalar(const Node& n) {
     lastWasNumber_ = false;
     if (skip_ > 0) return true;
-    Place(std::move(n));
+    Place(n);
     return true;
   }
-  bool Number(Node n) {
+  bool Number(const Node& n) {
     const bool placed = skip_ == 0;
-    Scalar(std::move(n));
+    Scalar(n);
     lastWasNumber_ = placed;
     return true;
   }
@@ -165,13 +221,15 @@ class TreeBuilder {
     if (static_cast<int>(stack_.size()) >= SaveJson::kMaxDepth) {
       Node n;
       n.type = Node::Type::TooDeep;
-      Place(std::move(n));
+      Place(n);
       skip_ = 1;
       return true;
     }
     Node n;
     n.type = type;
-    stack_.push_back(Place(std::move(n)));
+    n.kids.first = 0;
+    n.kids.count = 0;
+    stack_.push_back(Open_{Place(n)});
     return true;
   }
   bool CloseContainer() {
@@ -183,19 +241,28 @@ class TreeBuilder {
     if (!stack_.empty()) stack_.pop_back();
     return true;
   }
-  Node* Place(Node n) {
+  std::uint32_t Place(Node n) {
     if (stack_.empty()) {
-      root = std::move(n);
       haveRoot = true;
-      return &root;
+      if (doc_.size() == 0) return doc_.Add(n);
+      doc_.at(0) = n;
+      return 0;
     }
-    Node& top = *stack_.back();
-    if (top.type == Node::Type::Array) {
-      top.items.push_back(std::move(n));
-      return &top.items.back();
+    Open_& top = stack_.back();
+    if (doc_.at(top.node).type == Node::Type::Object) {
+      n.keyOff = pendingKeyOff_;
+      n.keyLen = pendingKeyLen_;
     }
-    top.members.push_back(Member{std::move(pendingKey_), std::move(n)});
-    return &top.members.back().value;
+    const std::uint32_t index = doc_.Add(n);
+    Node& parent = doc_.at(top.node);
+    if (parent.kids.count == 0)
+      parent.kids.first = index;
+    else
+      doc_.at(top.last).next = index;
+    ++parent.kids.count;
+    top.beforeLast = top.last;
+    top.last = index;
+    return index;
   }
   template <class I>
   void SetLastNumberText(I v) {
@@ -216,23 +283,27 @@ class TreeBuilder {
       in.remove_suffix(1);
     return !in.empty() && (in.back() == ':' || in.back() == ',' || in.back() == '[');
   }
+  // The number just placed is the newest node and the last child of the innermost container.
   void DropLastValue() {
     if (stack_.empty()) {
       haveRoot = false;
-      root = Node{};
       return;
     }
-    Node& top = *stack_.back();
-    if (top.type == Node::Type::Array) {
-      if (!top.items.empty()) top.items.pop_back();
-    } else if (!top.members.empty()) {
-      top.members.pop_back();
-    }
+    Open_& top = stack_.back();
+    if (top.last == 0 || top.last + 1 != doc_.size()) return;
+    Node& parent = doc_.at(top.node);
+    if (--parent.kids.count == 0)
+      parent.kids.first = 0;
+    else
+      doc_.at(top.beforeLast).next = 0;
+    top.last = top.beforeLast;
+    doc_.PopBack();
   }
 
   std::string_view input_;
-  std::vector<Node*> stack_;  // open containers, innermost last
-  std::string pendingKey_;
+  Doc& doc_;
+  std::vector<Open_> stack_;  // open containers, innermost last
+  std::uint32_t pendingKeyOff_ = 0, pendingKeyLen_ = 0;
   int skip_ = 0;  // > 0 while inside a subtree nested deeper than kMaxDepth
   bool lastWasNumber_ = false;
   std::string lastNumberText_;
@@ -250,15 +321,16 @@ bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b) {
 }
 
 // The member of `obj` named `name`: the last exact match, else the last match ignoring case.
-Node* FindMember(Node& obj, std::string_view name) {
+Node* FindMember(Doc& doc, Node& obj, std::string_view name) {
   Node* exact = nullptr;
   Node* inexact = nullptr;
-  for (auto& m : obj.members) {
-    if (m.key == name)
-      exact = &m.value;
-    else if (!exact && EqualsIgnoreAsciiCase(m.key, name))
-      inexact = &m.value;
-  }
+  doc.ForEachChild(obj, [&](Node& m) {
+    const std::string_view key = doc.Key(m);
+    if (key == name)
+      exact = &m;
+    else if (!exact && EqualsIgnoreAsciiCase(key, name))
+      inexact = &m;
+  });
   return exact ? exact : inexact;
 }
 
@@ -267,10 +339,19 @@ enum class Got { Absent, Ok, Bad };
 // Reads records out of the tree, moving strings out of it, and collects problems with their paths.
 class RecordReader {
  public:
-  explicit RecordReader(std::vector<SaveProblem>& problems) : problems_(problems) {}
+  RecordReader(Doc& doc, std::vector<SaveProblem>& problems) : doc_(doc), problems_(problems) {}
+
+  Doc& doc() { return doc_; }
 
   void Problem(SaveProblem::Kind kind, std::string message) {
-    problems_.push_back(SaveProblem{kind, Path(), std::move(message)});
+    // A hostile file may hold millions of bad values: the first ones are listed, the rest
+    // counted in one last entry.
+    if (problems_.size() < kMaxProblems) {
+      problems_.push_back(SaveProblem{kind, Path(), std::move(message)});
+      return;
+    }
+    if (++moreProblems_ == 1) problems_.push_back(SaveProblem{kind, "", ""});
+    problems_.back().message = std::to_string(moreProblems_) + " more problems";
   }
   void WrongType(const char* expected, const Node& found) {
     Problem(SaveProblem::Kind::WrongType,
@@ -281,7 +362,7 @@ class RecordReader {
   // value was not usable.
   template <class F>
   Got Field(Node& obj, std::string_view name, F&& read) {
-    Node* n = FindMember(obj, name);
+    Node* n = FindMember(doc_, obj, name);
     if (!n || n->type == Node::Type::Null) return Got::Absent;
     path_.push_back(Segment{std::string(name), -1});
     const bool ok = read(*n);
@@ -357,7 +438,7 @@ class RecordReader {
   }
   bool String(Node& n, std::string& out) {
     if (n.type == Node::Type::String) {
-      out = std::move(n.s);
+      out = doc_.Str(n);
       return true;
     }
     WrongType("a string", n);
@@ -365,7 +446,7 @@ class RecordReader {
   }
   bool String(Node& n, std::optional<std::string>& out) {
     if (n.type == Node::Type::String) {
-      out = std::move(n.s);
+      out = std::string(doc_.Str(n));
       return true;
     }
     WrongType("a string", n);
@@ -408,17 +489,18 @@ class RecordReader {
       return false;
     }
     out.clear();
-    out.reserve(n.items.size());
-    for (std::size_t k = 0; k < n.items.size(); ++k) {
-      Node& item = n.items[k];
+    out.reserve(n.kids.count);
+    long k = 0;
+    doc_.ForEachChild(n, [&](Node& item) {
       if (item.type == Node::Type::String) {
-        out.push_back(std::move(item.s));
+        out.emplace_back(doc_.Str(item));
       } else {
-        path_.push_back(Segment{{}, static_cast<long>(k)});
+        path_.push_back(Segment{{}, k});
         WrongType("a string", item);
         path_.pop_back();
       }
-    }
+      ++k;
+    });
     return true;
   }
   Got StringListField(Node& obj, std::string_view name, std::vector<std::string>& out) {
@@ -460,13 +542,14 @@ class RecordReader {
       return false;
     }
     out.clear();
-    out.reserve(n.items.size());
-    for (std::size_t k = 0; k < n.items.size(); ++k) {
-      path_.push_back(Segment{{}, static_cast<long>(k)});
+    out.reserve(n.kids.count);
+    long k = 0;
+    doc_.ForEachChild(n, [&](Node& item) {
+      path_.push_back(Segment{{}, k++});
       T value{};
-      if (Record(n.items[k], value, readMembers)) out.push_back(std::move(value));
+      if (Record(item, value, readMembers)) out.push_back(std::move(value));
       path_.pop_back();
-    }
+    });
     return true;
   }
   template <class T, class F>
@@ -494,27 +577,28 @@ class RecordReader {
     }
     out.clear();
     std::unordered_map<std::string_view, std::size_t> index;  // key → position in `out`
-    const bool useIndex = n.members.size() > 16;
-    for (auto& m : n.members) {
-      path_.push_back(Segment{m.key, -1});
+    const bool useIndex = n.kids.count > 16;
+    doc_.ForEachChild(n, [&](Node& m) {
+      const std::string_view key = doc_.Key(m);
+      path_.push_back(Segment{std::string(key), -1});
       T value{};
-      if (Record(m.value, value, readMembers)) {
+      if (Record(m, value, readMembers)) {
         T* existing = nullptr;
         if (useIndex) {
-          if (auto it = index.find(m.key); it != index.end())
+          if (auto it = index.find(key); it != index.end())
             existing = &out.begin()[static_cast<long>(it->second)].second;
         } else {
-          existing = out.Find(m.key);
+          existing = out.Find(std::string(key));
         }
         if (existing) {
           *existing = std::move(value);
         } else {
-          if (useIndex) index.emplace(m.key, out.size());
-          out.AppendUnchecked(m.key, std::move(value));
+          if (useIndex) index.emplace(key, out.size());
+          out.AppendUnchecked(std::string(key), std::move(value));
         }
       }
       path_.pop_back();
-    }
+    });
     return true;
   }
   template <class T, class F>
@@ -558,7 +642,10 @@ class RecordReader {
     return p;
   }
 
+  static constexpr std::size_t kMaxProblems = 1000;
+  Doc& doc_;
   std::vector<SaveProblem>& problems_;
+  std::size_t moreProblems_ = 0;
   std::vector<Segment> path_;
 };
 
@@ -699,7 +786,8 @@ SaveFileContent SaveJson::Read(std::string_view bytes) {
     return content;
   }
 
-  TreeBuilder tree(bytes);
+  Doc doc(bytes.size());
+  TreeBuilder tree(bytes, doc);
   try {
     nlohmann::json::sax_parse(bytes.begin(), bytes.end(), &tree);
   } catch (const std::bad_alloc&) {
@@ -712,8 +800,8 @@ SaveFileContent SaveJson::Read(std::string_view bytes) {
     content.problems.push_back(SaveProblem{SaveProblem::Kind::NotJson, "", tree.error});
   if (!tree.haveRoot) return content;
 
-  RecordReader r(content.problems);
-  Node& root = tree.root;
+  RecordReader r(doc, content.problems);
+  Node& root = doc.at(0);
   if (root.type != Node::Type::Object) {
     r.WrongType("an object at the top level", root);
     return content;

@@ -46,7 +46,9 @@ class SaveStore {
   static constexpr std::string_view fileName = "gameSave.json";
   // Files longer than this are not read. A save with twenty painted vehicles is about 3 MB (six
   // slots is the most a player can have), one with twenty paint jobs of pure noise about 14 MB.
-  static constexpr std::size_t kMaxFileBytes = 32u << 20;
+  // Reading takes about twice the file's size for a real save and at most about 15 times for a
+  // hostile one (measured by bench/save_bench), so a load never needs more than some 250 MB.
+  static constexpr std::size_t kMaxFileBytes = 16u << 20;
 
   // Unix seconds now (UTC); ConvertSave1ToSave2 stamps a player who had not agreed with it.
   using Clock = std::function<std::int64_t()>;

@@ -304,6 +304,21 @@ TEST(SaveJsonReader, NegativeCountsReadAsZero) {
   }
 }
 
+// Millions of bad entries must not become millions of problem records: the first thousand are
+// listed and one last entry counts the rest; the good entries still load.
+TEST(SaveJsonReader, ProblemsAreListedUpToAThousandThenCounted) {
+  std::string parts = R"("ownedParts": ["Horn")";
+  for (int i = 0; i < 5000; ++i) parts += ",1";
+  const auto r = Read(V4(R"("inventory": {"ownedBodies": [], "ownedWheels": [], "ownedStickers": [],
+    "ownedHelmets": [], )" +
+                         parts + "]}"));
+  ASSERT_TRUE(r.record);
+  EXPECT_EQ(*r.record->inventory->ownedParts, std::vector<std::string>{"Horn"});
+  ASSERT_EQ(r.report.problems.size(), 1001u);
+  EXPECT_EQ(r.report.problems[999].path, "/inventory/ownedParts/1000");
+  EXPECT_EQ(r.report.problems.back().message, "4000 more problems");
+}
+
 TEST(SaveJsonReader, WrongTypesKeepDefaultsAndDropEntries) {
   const auto r = Read(V4(R"("coinCount": "12", "vehicles": [null, {"teamId": "T"}, 4],
     "unlocks": {"unlockedSingleRaceLevels": ["a", 1, "b", null], "unlockedCups": ["c"]},
