@@ -1,7 +1,8 @@
 # Sounds synthesised with sox from the recipes in assets/audio/recipes.txt into the generated
-# output as audio/<file> (WAVs then set to a common loudness by tools/zkaudio), where AudioClip assets without a "file" find them (<name>.wav, then
-# <name>.ogg). Editing the recipes re-runs the configure step; a sound whose recipe changed is
-# made again. Without sox nothing is made and those clips report that their sound is missing.
+# output as audio/<file>, where AudioClip assets without a "file" find them (<name>.wav, then
+# <name>.ogg); WAVs are then set to a common loudness by tools/zkaudio. Editing the recipes
+# re-runs the configure step; a sound whose recipe changed is made again. Without sox nothing is
+# made and those clips report that their sound is missing.
 find_program(SOX_PROGRAM sox)
 set(ZK_AUDIO_DIR "${ZK_GENERATED_DIR}/audio")
 set(ZK_AUDIO_RECIPE_FILE "${CMAKE_SOURCE_DIR}/assets/audio/recipes.txt")
@@ -43,14 +44,14 @@ if(SOX_PROGRAM AND EXISTS "${ZK_AUDIO_RECIPE_FILE}")
       endif()
       add_custom_command(OUTPUT "${out}"
         COMMAND ${CMAKE_COMMAND} -E make_directory "${ZK_AUDIO_DIR}" "${CMAKE_BINARY_DIR}/audio-raw"
-        COMMAND ${SOX_PROGRAM} -r 44100 -c ${voices} -n -r 44100 ${bits} -c 1 "${raw}" ${args}
+        COMMAND ${SOX_PROGRAM} -r 48000 -c ${voices} -n -r 48000 ${bits} -c 1 "${raw}" ${args}
         COMMAND $<TARGET_FILE:zkaudio> --normalise "${raw}" "${out}" ${level}
         DEPENDS zkaudio
         COMMENT "Synthesising ${name}" VERBATIM)
     else()
       add_custom_command(OUTPUT "${out}"
         COMMAND ${CMAKE_COMMAND} -E make_directory "${ZK_AUDIO_DIR}"
-        COMMAND ${SOX_PROGRAM} -r 44100 -c ${voices} -n -r 44100 ${bits} -c 1 "${out}" ${args}
+        COMMAND ${SOX_PROGRAM} -r 48000 -c ${voices} -n -r 48000 ${bits} -c 1 "${out}" ${args}
         COMMENT "Synthesising ${name}" VERBATIM)
     endif()
     list(APPEND ZK_AUDIO_OUTPUTS "${out}")

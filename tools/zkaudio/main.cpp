@@ -5,8 +5,9 @@
 //     a GM sound font and keeps one pass from the middle of N, so the loop carries its own reverb
 //     tails across the seam.
 //   zkaudio --normalise IN.wav OUT.wav TARGET_DB
-//     Sets a 16-bit WAV's loudness to TARGET_DB (gated RMS, below), its peaks kept under -1 dBFS,
-//     and prints "loudness peak gain" as measured before.
+//     Sets a 16-bit WAV's loudness to TARGET_DB (gated RMS, below), its peaks kept under -1 dBFS.
+//   zkaudio --measure FILE.wav...
+//     Prints each file's length in seconds, loudness in dB and peak in dBFS.
 //
 // Loudness: the RMS over the 10 ms blocks that are within 20 dB of the loudest block, so a short
 // ding and a long loop with quiet moments compare as a listener hears them.
@@ -309,8 +310,12 @@ Wav ReadWav(const std::string& path) {
   Fail("no sound data in " + path);
 }
 
-int Normalise(const std::string& in, const std::string& outPath, double target) {
-  Wav w = ReadWav(in);
+struct Level {
+  double loudness = 0;  // dB
+  double peak = 0;      // dBFS
+};
+
+Level Measure(const Wav& w, const std::string& in) {
   const std::size_t block = static_cast<std::size_t>(std::max(1, w.rate / 100)) * w.channels;
   std::vector<double> blocks;
   double peak = 0;
@@ -333,9 +338,13 @@ int Normalise(const std::string& in, const std::string& outPath, double target) 
       gated += m;
       ++count;
     }
-  const double loudness = 10 * std::log10(gated / count);
-  const double peakDb = 20 * std::log10(peak);
-  const double gainDb = std::min(target - loudness, -1.0 - peakDb);
+  return {10 * std::log10(gated / count), 20 * std::log10(peak)};
+}
+
+int Normalise(const std::string& in, const std::string& outPath, double target) {
+  Wav w = ReadWav(in);
+  const Level level = Measure(w, in);
+  const double gainDb = std::min(target - level.loudness, -1.0 - level.peak);
   const double g = std::pow(10.0, gainDb / 20);
   for (auto& x : w.samples)
     x = static_cast<std::int16_t>(std::clamp(std::lround(x * g), -32768L, 32767L));
@@ -348,7 +357,6 @@ int Normalise(const std::string& in, const std::string& outPath, double target) 
     out.write(le, 2);
   }
   if (!out) Fail("cannot write " + outPath);
-  std::printf("%.2f %.2f %.2f\n", loudness, peakDb, gainDb);
   return 0;
 }
 
@@ -357,6 +365,16 @@ int Normalise(const std::string& in, const std::string& outPath, double target) 
 int main(int argc, char** argv) {
   if (argc == 5 && std::string(argv[1]) == "--normalise")
     return Normalise(argv[2], argv[3], std::stod(argv[4]));
+  if (argc >= 3 && std::string(argv[1]) == "--measure") {
+    for (int i = 2; i < argc; ++i) {
+      const Wav w = ReadWav(argv[i]);
+      const Level level = Measure(w, argv[i]);
+      const double seconds = static_cast<double>(w.samples.size()) / w.channels / w.rate;
+      std::printf("%s: %.3f s, loudness %.2f dB, peak %.2f dBFS\n", argv[i], seconds,
+                  level.loudness, level.peak);
+    }
+    return 0;
+  }
   if (argc < 3) Fail("usage: zkaudio SCORE OUT.mid [--repeat N]");
   int repeat = 1;
   for (int i = 3; i + 1 < argc; ++i)
@@ -426,6 +444,11 @@ int main(int argc, char** argv) {
     }
   }
   if (voices.empty() || form.empty()) Fail("a score needs voices and a form");
+  // A loop is cut on frame boundaries: every beat must be a whole number of frames at 48 kHz
+  // (and of microseconds in the MIDI tempo), or the seam would slip by a fraction of a sample.
+  if (repeat > 1 &&
+      (std::fmod(48000.0 * 60.0 / tempo, 1.0) != 0.0 || std::fmod(60000000.0 / tempo, 1.0) != 0.0))
+    Fail("tempo " + std::to_string(tempo) + " does not give whole frames per beat at 48 kHz");
 
   std::vector<Track> tracks;
   tracks.emplace_back(0);
