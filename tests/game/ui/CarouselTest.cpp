@@ -443,3 +443,24 @@ TEST_F(PaginationTest, DotsAreCentredAndFollowTheCarousel) {
 }
 
 }  // namespace
+
+namespace {
+
+class CarouselSetupTest : public CarouselTest {};
+
+TEST_F(CarouselSetupTest, SelfInitsFromChildrenAndSizesTheWindowFromItsWidth) {
+  carousel->carouselOptions.SelfInits = true;
+  carousel->carouselOptions.CalculateVisibleItemsFromSize = true;
+  carousel->carouselOptions.AnimateScale = true;
+  for (int i = 0; i < 9; ++i)
+    engine::GameObject::Create("c" + std::to_string(i), carousel->transform());
+  Frames(1);  // the carousel starts
+  ASSERT_EQ(carousel->Count(), 9);
+  // 1400 units wide at 280 apart: five at full size around the centre slot.
+  EXPECT_EQ(carousel->carouselOptions.VisibleItems, 5);
+  EXPECT_EQ(carousel->CurrentIndex(), 2);
+  EXPECT_FLOAT_EQ(Scale(4), 1.0f);
+  EXPECT_FLOAT_EQ(Scale(5), 0.0f);
+}
+
+}  // namespace
