@@ -69,6 +69,12 @@ void HelmetSceneController::Start() {
     ShowHelmet(nullptr);
     if (continueButton) continueButton->transform()->SetLocalScale(glm::vec3(0.0f));
   }
+  // The marker over the heads breathes until a helmet is on.
+  if (placementIndicator != nullptr)
+    engine::Tweens::Scale(placementIndicator->transform(), 1.12f, 0.6f)
+        .SetEase(engine::Ease::InOutSine)
+        .SetLoops(-1, engine::LoopType::Yoyo)
+        .SetUnscaled();
   Fill();
   if (helmetCarousel) {
     helmetCarousel->SetController(this);

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
 #include "engine/anim/SkeletonGraphic.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/InputInjector.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -267,3 +271,35 @@ TEST_F(TeamAndHelmetTest, TeamAndHelmetChosenForABuiltVehicleSurviveASaveAndARes
 }
 
 }  // namespace
+
+// With ZK_SHOT_DIR set, writes the team selection, the helmet screen before and after a helmet
+// is put on, and the purchase question, at 16:9 and at 4:3, to look at.
+TEST_F(TeamAndHelmetTest, Screenshots) {
+  const char* dir = std::getenv("ZK_SHOT_DIR");
+  if (dir == nullptr || *dir == '\0') GTEST_SKIP() << "set ZK_SHOT_DIR to write the pictures";
+  struct Size {
+    int w, h;
+  };
+  for (Size size : {Size{1280, 720}, Size{1024, 768}}) {
+    Fresh(size.w, size.h);
+    const std::string suffix = "-" + std::to_string(size.w) + "x" + std::to_string(size.h) + ".png";
+    auto shoot = [&](const std::string& name) {
+      const std::string path = std::string(dir) + "/" + name + suffix;
+      engine::RenderSystem::instance()->RequestScreenshot(path);
+      Frames(2);
+      EXPECT_TRUE(std::filesystem::exists(path)) << path;
+    };
+    MakeInSlot(0);
+    OpenTeams();
+    Frames(60);
+    shoot("teams");
+    HelmetSceneController* scene = OpenHelmets();
+    shoot("helmets");
+    DragPictureTo(CentreOn(scene, 0), Heads(scene));
+    Frames(60);
+    shoot("helmets-on");
+    HelmetCarouselItem* item = CentreOn(scene, 1);
+    Tap(item->draggableHelmet, 80);
+    shoot("helmets-buy");
+  }
+}
