@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/serial/TypeRegistry.h"
 #include "engine/tween/Tween.h"
+#include "game/localisation/CopyId.h"
 #include "game/ui/ICarouselable.h"
 
 namespace engine {
@@ -33,7 +34,7 @@ class HelmetSceneController : public engine::Component, public ICarouselable {
   ENGINE_TYPE_NAME(HelmetSceneController)
   void Visit(engine::FieldVisitor& v) override;
 
-  static constexpr const char* kBuyTextKey = "buyThisItem";
+  static constexpr const char* kBuyTextKey = CopyId("buyThisItem");
   static constexpr float kContinueGrowFrom = 0.8f;
   static constexpr float kContinueGrowSeconds = 1.0f;
 

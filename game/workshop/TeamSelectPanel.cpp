@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/audio/HandleSkeletonAudioEvents.h"
 #include "game/catalogue/MakeData.h"
 #include "game/core/TransitoryLevelData.h"
 #include "game/scenes/SceneController.h"
@@ -28,6 +29,8 @@ void TeamSelectPanel::Visit(engine::FieldVisitor& v) {
   engine::Field(v, "cogButton", cogButton);
   engine::Field(v, "charLeft", charLeft);
   engine::Field(v, "charRight", charRight);
+  engine::Field(v, "handleSkeletonAudioEvents", handleSkeletonAudioEvents);
+  engine::Field(v, "handleSkeletonAudioEventsRight", handleSkeletonAudioEventsRight);
 }
 
 namespace {
@@ -62,6 +65,10 @@ void TeamSelectPanel::Setup(TeamMenuData* data, TeamSelectScene* owner) {
   const bool swap = data->shouldSwapPositions;
   Give(charLeft, swap ? data->charRight : data->charLeft);
   Give(charRight, swap ? data->charLeft : data->charRight);
+  if (handleSkeletonAudioEvents != nullptr && charLeft != nullptr)
+    handleSkeletonAudioEvents->BindSkeletonAnimation(charLeft);
+  if (handleSkeletonAudioEventsRight != nullptr && charRight != nullptr)
+    handleSkeletonAudioEventsRight->BindSkeletonAnimation(charRight);
   Idle(charLeft);
   Idle(charRight);
 }

@@ -14,6 +14,7 @@ class SkeletonGraphic;
 
 namespace zk {
 
+class HandleSkeletonAudioEvents;
 class MakeData;
 class TeamMenuData;
 class TeamSelectScene;
@@ -34,6 +35,9 @@ class TeamSelectPanel : public engine::Component, public ICarouselItem {
   engine::SkeletonGraphic* charLeft = nullptr;
   engine::SkeletonGraphic* charRight = nullptr;
   TeamMenuData* teamMenuData = nullptr;
+  // One per character: their animation events play the characters' sounds.
+  HandleSkeletonAudioEvents* handleSkeletonAudioEvents = nullptr;
+  HandleSkeletonAudioEvents* handleSkeletonAudioEventsRight = nullptr;
 
   void Setup(TeamMenuData* data, TeamSelectScene* owner = nullptr);
   // Picks this panel's team for the slot being made and goes on to the helmets.
