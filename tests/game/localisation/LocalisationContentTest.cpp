@@ -166,6 +166,29 @@ TEST_F(LocalisationContent, TextsWithANumberShowIt) {
     }
 }
 
+// One offline legal page per language, in that language, copied to the private folder at start.
+TEST_F(LocalisationContent, EveryLanguageHasItsOfflineLegalPage) {
+  const fs::path assets = ZK_ASSETS_DIR;
+  const Json lume = Json::parse(ReadFile(assets / "scenes/0_Lume.json"), nullptr, false);
+  std::set<std::string> copied;
+  for (const Json& o : lume["objects"])
+    for (const Json& c : o.value("components", Json::array()))
+      if (c.value("type", "") == "LocalFileManager")
+        for (const Json& f : c["localFilePaths"])
+          if (f.value("path", "") == "legal") copied.insert(f.value("filename", ""));
+  for (const std::string& language : kLanguages) {
+    const std::string name = "legal-" + language + ".html";
+    const std::string page = ReadFile(assets / "streaming/legal" / name);
+    ASSERT_FALSE(page.empty()) << name;
+    const std::string htmlLang = language == "pt-br"   ? "pt-BR"
+                                 : language == "en-gb" ? "en"
+                                                       : language;
+    EXPECT_NE(page.find("<html lang=\"" + htmlLang + "\""), std::string::npos) << name;
+    EXPECT_EQ(page.find("dir=\"rtl\"") != std::string::npos, language == "ar") << name;
+    EXPECT_EQ(copied.count(name), 1u) << name << " is not copied at start";
+  }
+}
+
 // Each language's own font draws every letter of its texts (no fallback font mid-word), and
 // the language names on the language buttons draw in the game's font chain.
 TEST_F(LocalisationContent, EachLanguagesFontHasEveryLetterOfItsTexts) {
