@@ -9,6 +9,7 @@ ENGINE_REGISTER_ASSET(FontAsset);
 void FontAsset::Visit(FieldVisitor& v) {
   Field(v, "family", family);
   Field(v, "style", style);
+  Field(v, "scale", scale);
   Field(v, "file", file);
   Field(v, "fallbacks", fallbacks);
 }

@@ -20,6 +20,9 @@ class FontAsset : public DataAsset {
 
   std::string family = "Noto Sans";
   std::string style;
+  // Glyphs are drawn at this multiple of the size a text asks for: evens out fonts whose letters
+  // run larger than others' at the same size.
+  float scale = 1.0f;
   std::string file;
   std::vector<std::string> fallbacks{"Noto Sans Arabic", "Noto Sans Hebrew", "DejaVu Sans"};
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <list>
 #include <unordered_map>
@@ -152,7 +153,8 @@ int TextLayout::LinkAt(float x, float y) const {
 TextLayout TextLayout::Build(const Request& req) {
   TextLayout out;
   const FontAsset& fontAsset = req.font ? *req.font : *FontAsset::Default();
-  const int px = std::clamp(req.pixelSize, 1, 512);
+  const int px = std::clamp(
+      static_cast<int>(std::lround(static_cast<float>(req.pixelSize) * fontAsset.scale)), 1, 512);
   const std::vector<TTF_Font*> chain = FontLibrary::Chain(fontAsset, px);
   if (chain.empty()) return out;
   const TextMarkup markup = TextMarkup::Parse(req.text);
@@ -302,7 +304,10 @@ TextLayout TextLayout::Build(const Request& req) {
   for (auto& l : lines) used.insert(used.end(), l.fonts.begin(), l.fonts.end());
   if (used.empty()) used.push_back(chain.front());
   for (TTF_Font* f : used) {
-    lineSkip = std::max(lineSkip, TTF_FontLineSkip(f));
+    // Some fonts give their descent with the wrong sign, which would make lines overlap and
+    // clip the glyphs: a line is never less than ascent plus descent.
+    lineSkip =
+        std::max({lineSkip, TTF_FontLineSkip(f), TTF_FontAscent(f) + std::abs(TTF_FontDescent(f))});
     ascent = std::max(ascent, TTF_FontAscent(f));
   }
   const int lineHeight = std::max(lineSkip, TTF_FontHeight(chain.front()));
