@@ -132,9 +132,14 @@ TEST_F(FirstSceneTest, LoadsCleanlyAndBootsEveryService) {
   ASSERT_NE(zk::DataManager::Instance()->playerData, nullptr);
   EXPECT_TRUE(zk::DataManager::Instance()->playerData->IsInitialised());
   EXPECT_TRUE(zk::LocalFileManager::exists());
-  EXPECT_TRUE(std::filesystem::is_regular_file(
-      std::filesystem::path(engine::Application::persistentDataPath()) / "legal" /
-      "legal-en.html"));
+  // The offline legal page of every language is in place.
+  ASSERT_NE(zk::Localiser::Instance(), nullptr);
+  ASSERT_EQ(zk::Localiser::Instance()->localisationData().languages.size(), 20u);
+  for (const auto& [code, name] : zk::Localiser::Instance()->localisationData().languages)
+    EXPECT_TRUE(std::filesystem::is_regular_file(
+        std::filesystem::path(engine::Application::persistentDataPath()) / "legal" /
+        ("legal-" + code + ".html")))
+        << code;
   // Booting reads the save but writes none.
   EXPECT_FALSE(std::filesystem::exists(
       std::filesystem::path(engine::Application::persistentDataPath()) / "gameSave.json"));
