@@ -200,6 +200,28 @@ TEST_F(GarageTest, DeletingTheOnlyVehicleAfterConfirmingSavesAnEmptyGarage) {
   EXPECT_FALSE(player->HasMadeVehicle());
 }
 
+TEST_F(GarageTest, AReturningPlayersPaintedVehiclesComeBackFromTheSave) {
+  player->Inventory->ownedSlots = 2;
+  for (int slot : {0, 1, 2, 4}) Fill(slot, slot, slot != 1);
+  tld->SetSelectedVehicle(player->vehicleData[4]);
+  zk::DataManager::Instance()->Save();
+  // Another run on the same folder: everything the garage shows comes from the file.
+  Stop();
+  Start(1280, 720);
+  GarageScreenController* garage = OpenGarage();
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  EXPECT_EQ(States(garage),
+            (std::vector<std::string>{"built", "built", "built", "empty", "built", "locked"}));
+  EXPECT_EQ(garage->carCarousel->CurrentIndex(), 4);
+  for (int slot : {0, 1, 2, 4}) {
+    SCOPED_TRACE(slot);
+    zk::Vehicle* v = garage->Pedestals()[static_cast<std::size_t>(slot)]->vehicle.get();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->isUserSkin, slot != 1);
+    EXPECT_EQ(static_cast<bool>(v->userPaintedTexture), slot != 1);
+  }
+}
+
 TEST_F(GarageTest, OpensOnTheSelectedVehicleWithItsTeamBesideIt) {
   Fill(0, 0, false);
   Fill(2, 1, true);
