@@ -59,6 +59,8 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
       if (!value(level) || level.empty()) return "--level needs a level name";
     } else if (a == "--analytics-log") {
       if (!value(analyticsLog) || analyticsLog.empty()) return "--analytics-log needs a file name";
+    } else if (a == "--sound-out") {
+      if (!value(soundOut) || soundOut.empty()) return "--sound-out needs a file name";
     } else if (a == "--cup") {
       if (!value(cup) || cup.empty()) return "--cup needs a cup name";
     } else {
@@ -75,11 +77,12 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
 std::string CommandLine::Usage() {
   return "usage: zoomkin2 [--headless] [--frames N] [--fixed-dt SECONDS] [--seed N]\n"
          "                [--data-dir DIR] [--assets DIR] [--demo [NAME]] [--scene NAME]\n         "
-         "       [--screenshot FILE] [--analytics-log FILE]\n"
+         "       [--screenshot FILE] [--analytics-log FILE] [--sound-out FILE]\n"
          "  --demo race [--difficulty Easy|Medium|Hard] [--level NAME]  races with the autopilot\n"
          "  --demo cup [--cup NAME]  races a whole cup; both print results, the same for a seed\n"
          "  --demo journey  a scripted new player walks the screens; one line per scene and "
-         "action\n";
+         "action\n"
+         "  --sound-out FILE  with a demo: the run's sound as a WAV, as a player would hear it\n";
 }
 
 std::string CommandLine::DefaultDataDir() {

@@ -23,6 +23,7 @@ struct CommandLine {
   std::string level;
   std::string cup;
   std::string analyticsLog;  // every analytics record, as it would be sent
+  std::string soundOut;      // a WAV of the run's sound, mixed frame by frame (demos)
   bool help = false;
 
   // Returns an error message for bad flags.

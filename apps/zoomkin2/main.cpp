@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "apps/zoomkin2/CommandLine.h"
+#include "engine/audio/SoundRecorder.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -163,7 +165,15 @@ int main(int argc, char** argv) {
   });
   const bool dataOk = engine::Application::Init(options);
   if (raceDemo || journey) {
+    engine::Ref<engine::SoundRecorder> recorder;
+    if (!cl.soundOut.empty()) {
+      engine::GameObject* go = engine::GameObject::Create("SoundRecorder");
+      engine::SceneManager::DontDestroyOnLoad(go);
+      recorder = go->AddComponent<engine::SoundRecorder>();
+    }
     const int result = !dataOk ? 1 : journey ? RunJourneyDemo(cl) : RunRaceDemo(cl);
+    if (recorder != nullptr && !recorder->Write(cl.soundOut))
+      engine::Log::Error("cannot write " + cl.soundOut);
     engine::Application::Shutdown();
     engine::SceneManager::sceneLoaded.Remove(&loaded);
     if (!dataOk) std::fprintf(stderr, "zoomkin2: errors in the game data\n");

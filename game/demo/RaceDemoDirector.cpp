@@ -13,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/serial/AssetDatabase.h"
+#include "game/audio/SoundManager.h"
 #include "game/catalogue/MakeData.h"
 #include "game/catalogue/VehicleBodyData.h"
 #include "game/core/GameConfigData.h"
@@ -103,6 +104,8 @@ void RaceDemoDirector::Begin(const Settings& s) {
   succeeded = false;
   report.clear();
   engine::SceneManager::DontDestroyOnLoad(gameObject());
+  // The races are heard as in the game: the sound service follows the race scene's group.
+  SoundManager::Ensure();
   StartCoroutine(RunAll());
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/SoundRecorder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Time.h"
@@ -135,6 +137,26 @@ TEST_F(AudioTest, VolumeFadesWithATweenOnRealTime) {
   EXPECT_NEAR(s->volume(), 0.5f, 1e-3f);
   s->SetVolume(3);
   EXPECT_FLOAT_EQ(s->volume(), 1.0f);
+}
+
+TEST_F(AudioTest, ARecorderHearsTheRunFrameByFrame) {
+  auto* go = engine::GameObject::Create("SoundRecorder");
+  auto* recorder = go->AddComponent<engine::SoundRecorder>();
+  auto* s = Source();
+  s->Play();
+  Frames(50);  // one second at a fixed frame time; the beep lasts half of it
+  auto* audio = engine::AudioSystem::Instance();
+  const auto& out = recorder->samples();
+  const double expected = audio->frequency() * audio->deviceChannels();
+  ASSERT_NEAR(static_cast<double>(out.size()), expected, 2.0 * audio->deviceChannels());
+  const std::size_t half = out.size() / 2;
+  EXPECT_GT(*std::max_element(out.begin(), out.begin() + static_cast<long>(half)), 4000);
+  EXPECT_EQ(*std::max_element(out.begin() + static_cast<long>(half) + 2000, out.end()), 0);
+  const fs::path wav = dir / "run.wav";
+  ASSERT_TRUE(recorder->Write(wav.string()));
+  auto heard = engine::AudioClip::FromFile(wav.string(), "run");
+  ASSERT_NE(heard, nullptr);
+  EXPECT_NEAR(heard->length(), 1.0f, 1e-3f);
 }
 
 TEST_F(AudioTest, OggClipsDecodeWithTheirLength) {
