@@ -1,15 +1,18 @@
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "apps/zoomkin2/CommandLine.h"
 #include "engine/audio/SoundRecorder.h"
 #include "engine/core/Application.h"
+#include "engine/core/EngineSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
@@ -30,6 +33,31 @@ int CountObjects() {
   });
   return n;
 }
+
+// The longest wait between two frames while the game starts, up to the garage: a loading
+// screen must never stand still long enough for a child to notice.
+struct StartupFrames {
+  static inline std::uint64_t last = 0;
+  static inline std::uint64_t longest = 0;
+  static inline int frames = 0;
+  static inline bool done = false;
+};
+class StartupFrameWatch : public engine::EngineSystem {
+ public:
+  int order() const override { return 1000; }
+  void EndFrame() override {
+    if (StartupFrames::done) return;
+    const std::uint64_t now = SDL_GetTicks64();
+    if (StartupFrames::last != 0)
+      StartupFrames::longest = std::max(StartupFrames::longest, now - StartupFrames::last);
+    StartupFrames::last = now;
+    ++StartupFrames::frames;
+  }
+};
+[[maybe_unused]] const bool watchRegistered =
+    engine::Application::RegisterSystem([](const engine::ApplicationOptions& o) {
+      return o.headless ? nullptr : std::make_unique<StartupFrameWatch>();
+    });
 
 // An installed game keeps its data beside the binary's folder, in ../share/zoomkin2; a game run
 // from the build tree uses the source assets and the build's generated output.
@@ -149,10 +177,16 @@ int main(int argc, char** argv) {
       &loaded, [&loaded, startTicks](engine::Scene* s, engine::LoadSceneMode) {
         loaded.push_back(s->name());
         // How long a player waits for the title and for the garage, from the start of the program.
-        if (!engine::Application::isHeadless() &&
-            (s->name() == "1_SplashScene" || s->name() == "2_GarageScene"))
-          engine::Log::Info("shown: " + s->name() + " after " +
-                            std::to_string(SDL_GetTicks64() - startTicks) + " ms");
+        if (engine::Application::isHeadless() ||
+            (s->name() != "1_SplashScene" && s->name() != "2_GarageScene"))
+          return;
+        engine::Log::Info("shown: " + s->name() + " after " +
+                          std::to_string(SDL_GetTicks64() - startTicks) + " ms");
+        if (s->name() == "2_GarageScene" && !StartupFrames::done) {
+          StartupFrames::done = true;
+          engine::Log::Info("start-up: longest frame " + std::to_string(StartupFrames::longest) +
+                            " ms in " + std::to_string(StartupFrames::frames) + " frames");
+        }
       });
 
   engine::Log::SetSink([](engine::Log::Level level, const std::string& message) {

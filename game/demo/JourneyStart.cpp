@@ -1,16 +1,37 @@
+#include "engine/core/Find.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
 #include "game/demo/JourneyDirector.h"
 #include "game/demo/JourneySteps.h"
 #include "game/scenes/SceneController.h"
+#include "game/scenes/SplashScreenController.h"
+#include "game/ui/ConsentPanel.h"
+#include "game/ui/WelcomePanel.h"
 
 namespace zk {
 
 // The first screen the scripted player acts on. The logo, preloader and loading scenes lead on
-// by themselves; on the title screen the player goes on to the garage, as its start button does.
-// This is the one place to change when the start-up screens get steps of their own.
+// by themselves; on the title screen a new player agrees on the grown-ups' panel, a returning
+// one takes the welcome coins, and both press start.
 engine::Routine JourneyFirstScreen(JourneyDirector& director) {
   director.Say("start");
-  if (auto* scenes = SceneController::Instance()) scenes->LoadScene(SceneName::Garage, true);
+  auto* splash = engine::FindObjectOfType<SplashScreenController>();
+  if (splash == nullptr || splash->startButton == nullptr) {
+    director.Finish(false, "title: no start button");
+    co_return;
+  }
+  if (auto* consent = engine::FindObjectOfType<ConsentPanel>()) {
+    co_await director.Wait(1.0f);  // the characters come in first
+    co_await director.Tap(static_cast<engine::Component*>(consent->toggle), "agree");
+    co_await director.Tap(static_cast<engine::Component*>(consent->enabledBtn), "continue");
+  }
+  if (auto* welcome = engine::FindObjectOfType<WelcomePanel>(); welcome && welcome->IsShowing()) {
+    co_await director.Wait(1.0f);  // it slides in
+    co_await director.Tap(static_cast<engine::Component*>(welcome->yesBtn), "welcome coins", 1.0f);
+  }
+  co_await director.Tap(static_cast<engine::Component*>(splash->startButton), "start");
   co_await engine::Until(
       [] { return !SceneController::exists() || SceneController::Instance()->IsLoading(); });
 }

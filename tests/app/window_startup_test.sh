@@ -36,7 +36,7 @@ waitfor "shown: 2_GarageScene" 30 || exit 1
 sleep 3
 kill -0 "$pid" 2>/dev/null || { echo "the game closed itself at the garage"; cat "$log"; exit 1; }
 echo "still running at the garage"
-grep "shown:" "$log"
+grep "shown:\|start-up:" "$log"
 # The garage's cog opens the settings, Escape closes them again; the cog and the settings' quit
 # end the game, which saves as it goes.
 click 83 83
