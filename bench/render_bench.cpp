@@ -1,8 +1,12 @@
-// A race-like frame (500 sprites, 20 texts, 1280x720) drawn through the engine and the same
-// quads drawn with raw SDL calls on the same renderer. ZK_BENCH_WINDOW=1 opens a window
-// (accelerated renderer, e.g. under xvfb-run) instead of the headless software renderer.
+// A real race frame (track, parallax, nine cars, particles, HUD, 5 s after the green light)
+// drawn through the engine against the same visible geometry handed straight to SDL; and a
+// synthetic frame (500 sprites, 20 texts) drawn both ways. 1280x720. ZK_BENCH_WINDOW=1 opens a
+// window (e.g. under xvfb-run) instead of the headless software renderer.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+
+#include "bench/RaceSetup.h"
+#include "bench/SdlCounters.h"
 
 #include <cstdlib>
 #include <memory>
@@ -51,14 +55,111 @@ std::vector<std::shared_ptr<engine::Texture2D>> Atlases() {
   return t;
 }
 
+bool Windowed();
+
 void Start() {
   engine::ApplicationOptions o;
-  const char* w = std::getenv("ZK_BENCH_WINDOW");
-  o.headless = !(w && *w == '1');
+  o.headless = !Windowed();
   o.windowWidth = 1280;
   o.windowHeight = 720;
   engine::Application::Init(o);
 }
+
+bool Windowed() {
+  const char* w = std::getenv("ZK_BENCH_WINDOW");
+  return w && *w == '1';
+}
+
+// One recorded geometry call of the screen pass.
+struct Recorded {
+  SDL_Texture* texture;
+  SDL_BlendMode blend;
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+};
+
+// The race 5 s after the green light; the frame is then drawn over and over as it stands.
+bool StartRealRace(bench::Race& race) {
+  engine::ApplicationOptions o = bench::RaceOptions(1.0f / 60.0f);
+  o.drawHeadless = true;
+  if (Windowed()) {
+    unsetenv("SDL_VIDEODRIVER");
+    o.headless = false;
+  }
+  if (!bench::StartRace(race, 8, o)) return false;
+  const float start = engine::Time::time();
+  while (engine::Time::time() - start < 5.0f) engine::Application::Step();
+  return true;
+}
+
+void BM_EngineRealRaceFrame(benchmark::State& state) {
+  bench::Race race;
+  if (!StartRealRace(race)) {
+    state.SkipWithError("the race did not start");
+    engine::Application::Shutdown();
+    return;
+  }
+  auto& device = engine::RenderSystem::instance()->device();
+  state.SetLabel(device.rendererName());
+  engine::RenderSystem::instance()->Render();
+  const bench::SdlCounts before = bench::g_sdl;
+  const std::uint64_t allocBefore = bench::g_allocations.load();
+  for (auto _ : state) engine::RenderSystem::instance()->Render();
+  const double n = static_cast<double>(state.iterations());
+  state.counters["drawcalls"] = static_cast<double>(bench::g_sdl.drawCalls - before.drawCalls) / n;
+  state.counters["triangles"] = static_cast<double>(bench::g_sdl.triangles - before.triangles) / n;
+  state.counters["allocs"] = static_cast<double>(bench::g_allocations.load() - allocBefore) / n;
+  engine::Application::Shutdown();
+}
+BENCHMARK(BM_EngineRealRaceFrame)->Unit(benchmark::kMillisecond);
+
+void BM_RawSdlRealRaceFrame(benchmark::State& state) {
+  bench::Race race;
+  if (!StartRealRace(race)) {
+    state.SkipWithError("the race did not start");
+    engine::Application::Shutdown();
+    return;
+  }
+  auto& device = engine::RenderSystem::instance()->device();
+  SDL_Renderer* r = device.sdl();
+  // Records what the engine draws on the screen in one frame, then draws just that.
+  std::vector<Recorded> frame;
+  bench::g_geometryTap = [&](SDL_Texture* t, const SDL_Vertex* v, int nv, const int* idx, int ni) {
+    if (SDL_GetRenderTarget(r) != nullptr) return;
+    Recorded rec{t, SDL_BLENDMODE_BLEND, {v, v + nv}, {}};
+    if (idx) rec.indices.assign(idx, idx + ni);
+    if (t)
+      SDL_GetTextureBlendMode(t, &rec.blend);
+    else
+      SDL_GetRenderDrawBlendMode(r, &rec.blend);
+    frame.push_back(std::move(rec));
+  };
+  engine::RenderSystem::instance()->Render();
+  bench::g_geometryTap = nullptr;
+  state.SetLabel(device.rendererName());
+  const bench::SdlCounts before = bench::g_sdl;
+  for (auto _ : state) {
+    SDL_SetRenderTarget(r, nullptr);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    for (const Recorded& rec : frame) {
+      if (rec.texture)
+        SDL_SetTextureBlendMode(rec.texture, rec.blend);
+      else
+        SDL_SetRenderDrawBlendMode(r, rec.blend);
+      SDL_RenderGeometry(r, rec.texture, rec.vertices.data(), static_cast<int>(rec.vertices.size()),
+                         rec.indices.empty() ? nullptr : rec.indices.data(),
+                         static_cast<int>(rec.indices.size()));
+    }
+    SDL_RenderFlush(r);
+    if (device.window()) SDL_RenderPresent(r);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["drawcalls"] = static_cast<double>(bench::g_sdl.drawCalls - before.drawCalls) / n;
+  state.counters["triangles"] = static_cast<double>(bench::g_sdl.triangles - before.triangles) / n;
+  engine::Application::Shutdown();
+}
+BENCHMARK(BM_RawSdlRealRaceFrame)->Unit(benchmark::kMillisecond);
 
 void BM_EngineRaceFrame(benchmark::State& state) {
   Start();
