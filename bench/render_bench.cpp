@@ -8,6 +8,7 @@
 #include "bench/RaceSetup.h"
 #include "bench/SdlCounters.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -78,6 +79,40 @@ struct Recorded {
   std::vector<int> indices;
 };
 
+// Screen pixels a triangle covers: the triangle clipped to the screen rectangle.
+double CoveredPixels(const SDL_FPoint* t, float w, float h) {
+  std::vector<SDL_FPoint> poly(t, t + 3), next;
+  auto clip = [&](auto inside, auto cross) {
+    next.clear();
+    for (std::size_t i = 0; i < poly.size(); ++i) {
+      const SDL_FPoint a = poly[i], b = poly[(i + 1) % poly.size()];
+      if (inside(a)) next.push_back(a);
+      if (inside(a) != inside(b)) next.push_back(cross(a, b));
+    }
+    poly.swap(next);
+  };
+  auto atX = [](float x) {
+    return [x](SDL_FPoint a, SDL_FPoint b) {
+      return SDL_FPoint{x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x)};
+    };
+  };
+  auto atY = [](float y) {
+    return [y](SDL_FPoint a, SDL_FPoint b) {
+      return SDL_FPoint{a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), y};
+    };
+  };
+  clip([](SDL_FPoint p) { return p.x >= 0; }, atX(0));
+  clip([w](SDL_FPoint p) { return p.x <= w; }, atX(w));
+  clip([](SDL_FPoint p) { return p.y >= 0; }, atY(0));
+  clip([h](SDL_FPoint p) { return p.y <= h; }, atY(h));
+  double area = 0;
+  for (std::size_t i = 0; i < poly.size(); ++i) {
+    const SDL_FPoint a = poly[i], b = poly[(i + 1) % poly.size()];
+    area += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+  }
+  return std::abs(area) * 0.5;
+}
+
 // The race 5 s after the green light; the frame is then drawn over and over as it stands.
 bool StartRealRace(bench::Race& race) {
   engine::ApplicationOptions o = bench::RaceOptions(1.0f / 60.0f);
@@ -137,6 +172,26 @@ void BM_RawSdlRealRaceFrame(benchmark::State& state) {
   engine::RenderSystem::instance()->Render();
   bench::g_geometryTap = nullptr;
   state.SetLabel(device.rendererName());
+  // How many times over the frame's pixels are drawn (1 = each once), and how many of the
+  // triangles handed over touch the screen at all.
+  const glm::ivec2 screen = device.screenSize();
+  double covered = 0, onScreen = 0, triangles = 0;
+  for (const Recorded& rec : frame) {
+    const std::size_t n = rec.indices.empty() ? rec.vertices.size() : rec.indices.size();
+    for (std::size_t i = 0; i + 2 < n; i += 3) {
+      SDL_FPoint t[3];
+      for (int k = 0; k < 3; ++k)
+        t[k] = rec.vertices[static_cast<std::size_t>(rec.indices.empty() ? static_cast<int>(i) + k
+                                                                         : rec.indices[i + k])]
+                   .position;
+      const double a = CoveredPixels(t, static_cast<float>(screen.x), static_cast<float>(screen.y));
+      covered += a;
+      triangles += 1;
+      if (a > 0) onScreen += 1;
+    }
+  }
+  state.counters["overdraw"] = covered / (static_cast<double>(screen.x) * screen.y);
+  state.counters["on_screen"] = triangles > 0 ? onScreen / triangles : 0;
   const bench::SdlCounts before = bench::g_sdl;
   for (auto _ : state) {
     SDL_SetRenderTarget(r, nullptr);

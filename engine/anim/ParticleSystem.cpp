@@ -148,6 +148,29 @@ Renderer::Bounds ParticleSystem::bounds() const {
   return {glm::vec3(c, transform()->position().z), glm::vec3(e, 0.0f)};
 }
 
+bool ParticleSystem::CullingRect(glm::vec2& min, glm::vec2& max) const {
+  if (particles_.empty()) return false;
+  // Each particle at its largest; local-space systems are boxed in their own space, then placed.
+  const float grow = 0.5f * std::max(1.0f, endSizeScale);
+  glm::vec2 lo(1e30f), hi(-1e30f);
+  for (const auto& p : particles_) {
+    lo = glm::min(lo, p.position - p.size * grow);
+    hi = glm::max(hi, p.position + p.size * grow);
+  }
+  if (worldSpace) {
+    min = lo;
+    max = hi;
+    return true;
+  }
+  const glm::mat4& m = transform()->localToWorldMatrix();
+  for (int i = 0; i < 4; ++i) {
+    const glm::vec4 w = m * glm::vec4((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, 0.0f, 1.0f);
+    min = i == 0 ? glm::vec2(w) : glm::min(min, glm::vec2(w));
+    max = i == 0 ? glm::vec2(w) : glm::max(max, glm::vec2(w));
+  }
+  return true;
+}
+
 void ParticleSystem::Draw(const RenderContext& ctx) {
   if (particles_.empty()) return;
   const glm::mat4 toPx =

@@ -61,6 +61,7 @@ class ParticleSystem : public Renderer {
   Sprite* sprite = nullptr;
 
   Bounds bounds() const override;
+  bool CullingRect(glm::vec2& min, glm::vec2& max) const override;
   void Draw(const RenderContext& context) override;
 
  private:

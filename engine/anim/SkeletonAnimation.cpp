@@ -1,5 +1,9 @@
 #include "engine/anim/SkeletonAnimation.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/anim/SkeletonDrawer.h"
@@ -35,6 +39,19 @@ Renderer::Bounds SkeletonAnimation::bounds() const {
   const glm::vec3 s = transform()->lossyScale();
   return {transform()->position(),
           glm::vec3(size.x * scale * std::abs(s.x), size.y * scale * std::abs(s.y), 0.0f)};
+}
+
+bool SkeletonAnimation::CullingRect(glm::vec2& min, glm::vec2& max) const {
+  if (!instance_.data) return false;
+  // The picture's size in every direction from the origin: bones may turn the parts any way.
+  const glm::vec3 s = transform()->lossyScale();
+  const float r = glm::length(instance_.data->size) * std::abs(scale) *
+                  std::max(std::abs(s.x), std::abs(s.y));
+  if (!(r > 0.0f)) return false;
+  const glm::vec2 c(transform()->position());
+  min = c - glm::vec2(r);
+  max = c + glm::vec2(r);
+  return true;
 }
 
 void SkeletonAnimation::Draw(const RenderContext& ctx) {

@@ -43,6 +43,7 @@ class SkeletonAnimation : public Renderer {
   float scale = 0.01f;
 
   Bounds bounds() const override;
+  bool CullingRect(glm::vec2& min, glm::vec2& max) const override;
   void Draw(const RenderContext& context) override;
 
  private:

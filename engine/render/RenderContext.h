@@ -16,6 +16,13 @@ struct RenderContext {
   glm::mat4 worldToPixels{1.0f};
   const Camera* camera = nullptr;
   float alpha = 1.0f;
+  // The world rectangle (x, y) the camera sees; geometry wholly outside it need not be drawn.
+  glm::vec2 viewMin{-1e30f};
+  glm::vec2 viewMax{1e30f};
+
+  bool Visible(const glm::vec2& min, const glm::vec2& max) const {
+    return max.x >= viewMin.x && min.x <= viewMax.x && max.y >= viewMin.y && min.y <= viewMax.y;
+  }
 
   glm::vec2 ToPixels(const glm::vec3& world) const {
     const glm::vec4 p = worldToPixels * glm::vec4(world, 1.0f);

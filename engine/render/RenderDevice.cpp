@@ -31,7 +31,7 @@ SDL_BlendMode ToSdl(BlendMode b) {
 }
 
 std::uint8_t Byte(float v) {
-  return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+  return RenderDevice::ToByte(v);
 }
 }  // namespace
 
@@ -226,6 +226,21 @@ void RenderDevice::DrawTriangles(const Texture* texture,
   }
 }
 
+RenderDevice::PackedVertex* RenderDevice::AppendVertices(const Texture* texture, BlendMode blend,
+                                                         std::size_t count, int& base) {
+  if (count == 0 || !BeginBatch(texture, blend, count)) return nullptr;
+  base = static_cast<int>(vertices_.size());
+  vertices_.resize(vertices_.size() + count);
+  return vertices_.data() + base;
+}
+
+void RenderDevice::AppendIndices(const int* indices, std::size_t count, int base) {
+  const std::size_t at = indices_.size();
+  indices_.resize(at + count);
+  int* out = indices_.data() + at;
+  for (std::size_t i = 0; i < count; ++i) out[i] = indices[i] + base;
+}
+
 void RenderDevice::Blit(const Texture* texture, const RectInt& source, const RectInt& dest,
                         BlendMode blend) {
   Flush();
@@ -238,6 +253,7 @@ void RenderDevice::Blit(const Texture* texture, const RectInt& source, const Rec
   const SDL_Rect d{dest.x, dest.y, dest.width, dest.height};
   SDL_RenderCopy(renderer_, tex, &s, &d);
   ++drawCalls_;
+  triangles_ += 2;
   if (target_) target_->MarkRendered();
 }
 
@@ -256,6 +272,7 @@ void RenderDevice::Flush() {
       renderer_, batchTexture_, reinterpret_cast<const SDL_Vertex*>(vertices_.data()),
       static_cast<int>(vertices_.size()), indices_.data(), static_cast<int>(indices_.size()));
   ++drawCalls_;
+  triangles_ += indices_.size() / 3;
   vertices_.clear();
   indices_.clear();
   if (target_) target_->MarkRendered();

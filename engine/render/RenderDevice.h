@@ -68,12 +68,32 @@ class RenderDevice {
   };
   void DrawTriangles(const Texture* texture, const std::vector<TriangleVertex>& vertices,
                      const std::vector<int>& indices, BlendMode blend = BlendMode::Alpha);
+  // A vertex as the batch holds it: target pixels, colour bytes, texture coordinates.
+  struct PackedVertex {
+    float x, y;
+    std::uint8_t r, g, b, a;
+    float u, v;
+  };
+  // Colour bytes as the batch stores them (0..1 clamped, rounded).
+  static std::uint8_t ToByte(float v) {
+    if (!(v > 0.0f)) return 0;
+    if (v >= 1.0f) return 255;
+    return static_cast<std::uint8_t>(static_cast<int>(v * 255.0f + 0.5f));
+  }
+  // Room for `count` vertices in the batch of `texture` and `blend`, to be filled by the
+  // caller, followed by AppendIndices; `base` is the index of the first. nullptr when nothing
+  // can be drawn. Renderers that keep their geometry across frames write straight into it.
+  PackedVertex* AppendVertices(const Texture* texture, BlendMode blend, std::size_t count,
+                               int& base);
+  // Triangles over the vertices just appended: each index plus `base`.
+  void AppendIndices(const int* indices, std::size_t count, int base);
   // Draws `texture` pixels `source` into the target rectangle `dest` as they are.
   void Blit(const Texture* texture, const RectInt& source, const RectInt& dest, BlendMode blend);
   void Flush();
   void Present();
   std::uint64_t drawCalls() const { return drawCalls_; }
-  void ResetStats() { drawCalls_ = 0; }
+  std::uint64_t trianglesDrawn() const { return triangles_; }
+  void ResetStats() { drawCalls_ = 0, triangles_ = 0; }
 
   // The screen's pixels as RGBA rows, top first.
   bool ReadScreen(std::vector<std::uint8_t>& rgba, int& width, int& height);
@@ -102,16 +122,13 @@ class RenderDevice {
   std::unordered_map<const Texture*, Entry> textures_;
 
   // The pending batch.
-  struct Vertex {
-    float x, y;
-    std::uint8_t r, g, b, a;
-    float u, v;
-  };
+  using Vertex = PackedVertex;
   std::vector<Vertex> vertices_;
   std::vector<int> indices_;
   SDL_Texture* batchTexture_ = nullptr;
   BlendMode batchBlend_ = BlendMode::Alpha;
   std::uint64_t drawCalls_ = 0;
+  std::uint64_t triangles_ = 0;
   bool fullscreen_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "engine/core/GameObject.h"
@@ -117,24 +118,62 @@ void RenderSystem::CollectRenderers() {
   });
 }
 
+bool RenderSystem::ViewRect(const Camera& camera, glm::vec2& min, glm::vec2& max) {
+  const glm::mat4 m = camera.WorldToTargetPixels();
+  // Only an untilted camera maps world x, y alone to pixels; a tilted one culls nothing.
+  if (std::fabs(m[2][0]) > 1e-6f || std::fabs(m[2][1]) > 1e-6f) return false;
+  const float a = m[0][0], b = m[1][0], c = m[0][1], e = m[1][1];
+  const float det = a * e - b * c;
+  if (std::fabs(det) < 1e-12f) return false;
+  const RenderTexture* target = camera.targetTexture().get();
+  const glm::vec2 size = target ? glm::vec2(target->width(), target->height())
+                                : glm::vec2(device_->screenSize());
+  // One pixel of slack around the target, for rounding at the edges.
+  const float x0 = -1.0f, y0 = -1.0f, x1 = size.x + 1.0f, y1 = size.y + 1.0f;
+  bool first = true;
+  for (int i = 0; i < 4; ++i) {
+    const float px = ((i & 1) ? x1 : x0) - m[3][0], py = ((i & 2) ? y1 : y0) - m[3][1];
+    const glm::vec2 w((e * px - b * py) / det, (a * py - c * px) / det);
+    min = first ? w : glm::min(min, w);
+    max = first ? w : glm::max(max, w);
+    first = false;
+  }
+  return true;
+}
+
 void RenderSystem::RenderCamera(Camera& camera) {
   RenderDevice& d = *device_;
-  std::vector<Renderer*> seen;
-  seen.reserve(renderers_.size());
-  for (Renderer* r : renderers_)
-    if (!r->IsDestroyPending() && camera.Sees(r->gameObject()->layer())) seen.push_back(r);
-  // Stable: equal keys keep scene order.
-  std::stable_sort(seen.begin(), seen.end(), [](const Renderer* a, const Renderer* b) {
-    const int la = a->sortingLayerValue(), lb = b->sortingLayerValue();
-    if (la != lb) return la < lb;
-    return a->sortingOrder < b->sortingOrder;
+  RenderContext ctx{d, camera.WorldToTargetPixels(), &camera};
+  const bool cull = ViewRect(camera, ctx.viewMin, ctx.viewMax);
+  if (!cull) ctx.viewMin = glm::vec2(-1e30f), ctx.viewMax = glm::vec2(1e30f);
+  // Renderers wholly outside the view are neither prepared nor drawn. A camera drawn from
+  // inside another's pass (Camera::Render in Prepare) sorts into a list of its own.
+  std::vector<Sorted> nested;
+  std::vector<Sorted>& seen = depth_ == 0 ? seen_ : nested;
+  ++depth_;
+  seen.clear();
+  for (std::size_t i = 0; i < renderers_.size(); ++i) {
+    Renderer* r = renderers_[i];
+    if (r->IsDestroyPending() || !camera.Sees(r->gameObject()->layer())) continue;
+    glm::vec2 lo, hi;
+    if (cull && r->CullingRect(lo, hi) && !ctx.Visible(lo, hi)) {
+      ++culled_;
+      continue;
+    }
+    seen.push_back({r->sortingLayerValue(), r->sortingOrder, i, r});
+  }
+  // Equal keys keep scene order.
+  std::sort(seen.begin(), seen.end(), [](const Sorted& a, const Sorted& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    return a.index < b.index;
   });
-  for (Renderer* r : seen) r->Prepare(d);
+  for (const Sorted& s : seen) s.renderer->Prepare(d);
   RenderTexture* target = camera.targetTexture().get();
   d.SetTarget(target);
   if (camera.clearFlags == CameraClearFlags::SolidColor) d.Clear(camera.backgroundColor);
-  RenderContext ctx{d, camera.WorldToTargetPixels(), &camera};
-  for (Renderer* r : seen) r->Draw(ctx);
+  for (const Sorted& s : seen) s.renderer->Draw(ctx);
+  --depth_;
   if (!target)
     for (auto& pass : Passes()) pass(d, &camera);
   d.Flush();
@@ -157,14 +196,19 @@ void RenderSystem::Render() {
   Screen::Set(size.x, size.y);
   CollectRenderers();
 
-  std::vector<Camera*> cams;
+  std::vector<Camera*>& cams = cameras_;
+  cams.clear();
   for (Camera* c : Camera::allCameras())
     if (c->isActiveAndEnabled() && !c->IsDestroyPending()) cams.push_back(c);
-  std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) {
+  // Insertion sort: stable, and no allocation for a handful of cameras.
+  auto before = [](const Camera* a, const Camera* b) {
     const bool ta = a->targetTexture() != nullptr, tb = b->targetTexture() != nullptr;
     if (ta != tb) return ta;
     return a->depth < b->depth;
-  });
+  };
+  for (std::size_t i = 1; i < cams.size(); ++i)
+    for (std::size_t j = i; j > 0 && before(cams[j], cams[j - 1]); --j)
+      std::swap(cams[j], cams[j - 1]);
   bool screenDrawn = false;
   for (Camera* c : cams) {
     if (!c->targetTexture() && !screenDrawn) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/EngineSystem.h"
+#include <glm/vec2.hpp>
 
 namespace engine {
 
@@ -40,13 +42,27 @@ class RenderSystem : public EngineSystem {
   // Writes the next finished frame to `path` as PNG.
   void RequestScreenshot(std::string path);
   int framesDrawn() const { return frames_; }
+  // Renderers left out because they lay outside a camera's view, since the start.
+  std::uint64_t renderersCulled() const { return culled_; }
+  // The world rectangle (x, y) a camera sees; false when it is tilted (then nothing is culled).
+  bool ViewRect(const Camera& camera, glm::vec2& min, glm::vec2& max);
 
  private:
   static int EventWatch(void* self, void* event);
   void CollectRenderers();
 
   std::unique_ptr<RenderDevice> device_;
+  struct Sorted {
+    int layer;
+    int order;
+    std::size_t index;  // scene order
+    Renderer* renderer;
+  };
   std::vector<Renderer*> renderers_;  // scene order
+  std::vector<Sorted> seen_;
+  std::vector<Camera*> cameras_;
+  std::uint64_t culled_ = 0;
+  int depth_ = 0;
   std::vector<std::string> screenshotRequests_;
   std::string exitScreenshot_;
   std::vector<std::uint8_t> lastFrame_;

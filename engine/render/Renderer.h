@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
@@ -38,6 +39,9 @@ class Renderer : public Component {
     glm::vec3 extents{0.0f};
   };
   virtual Bounds bounds() const { return {}; }
+  // The world rectangle (x, y) this renderer may draw into this frame, for culling against a
+  // camera's view; false when it cannot tell (then it is always drawn).
+  virtual bool CullingRect(glm::vec2& /*min*/, glm::vec2& /*max*/) const { return false; }
 
   // Called before the camera pass that draws this renderer (may draw off screen).
   virtual void Prepare(RenderDevice& /*device*/) {}

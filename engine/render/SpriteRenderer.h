@@ -29,6 +29,7 @@ class SpriteRenderer : public Renderer {
   bool flipY = false;
 
   Bounds bounds() const override;
+  bool CullingRect(glm::vec2& min, glm::vec2& max) const override;
   void Prepare(RenderDevice& device) override;
   void Draw(const RenderContext& context) override;
 
