@@ -9,6 +9,7 @@
 #include "bench/SdlCounters.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -176,7 +177,9 @@ void BM_RawSdlRealRaceFrame(benchmark::State& state) {
   // triangles handed over touch the screen at all.
   const glm::ivec2 screen = device.screenSize();
   double covered = 0, onScreen = 0, triangles = 0;
+  const bool list = std::getenv("ZK_BENCH_LIST") != nullptr;  // one line per call, to stderr
   for (const Recorded& rec : frame) {
+    const double coveredBefore = covered;
     const std::size_t n = rec.indices.empty() ? rec.vertices.size() : rec.indices.size();
     for (std::size_t i = 0; i + 2 < n; i += 3) {
       SDL_FPoint t[3];
@@ -188,6 +191,13 @@ void BM_RawSdlRealRaceFrame(benchmark::State& state) {
       covered += a;
       triangles += 1;
       if (a > 0) onScreen += 1;
+    }
+    if (list) {
+      int w = 0, h = 0;
+      if (rec.texture) SDL_QueryTexture(rec.texture, nullptr, nullptr, &w, &h);
+      std::fprintf(stderr, "texture %p %dx%d blend %d: %zu vertices, %.0f pixels\n",
+                   static_cast<void*>(rec.texture), w, h, static_cast<int>(rec.blend),
+                   rec.vertices.size(), covered - coveredBefore);
     }
   }
   state.counters["overdraw"] = covered / (static_cast<double>(screen.x) * screen.y);

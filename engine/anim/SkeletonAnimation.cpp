@@ -45,8 +45,8 @@ bool SkeletonAnimation::CullingRect(glm::vec2& min, glm::vec2& max) const {
   if (!instance_.data) return false;
   // The picture's size in every direction from the origin: bones may turn the parts any way.
   const glm::vec3 s = transform()->lossyScale();
-  const float r = glm::length(instance_.data->size) * std::abs(scale) *
-                  std::max(std::abs(s.x), std::abs(s.y));
+  const float r =
+      glm::length(instance_.data->size) * std::abs(scale) * std::max(std::abs(s.x), std::abs(s.y));
   if (!(r > 0.0f)) return false;
   const glm::vec2 c(transform()->position());
   min = c - glm::vec2(r);

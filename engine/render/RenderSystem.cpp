@@ -126,8 +126,8 @@ bool RenderSystem::ViewRect(const Camera& camera, glm::vec2& min, glm::vec2& max
   const float det = a * e - b * c;
   if (std::fabs(det) < 1e-12f) return false;
   const RenderTexture* target = camera.targetTexture().get();
-  const glm::vec2 size = target ? glm::vec2(target->width(), target->height())
-                                : glm::vec2(device_->screenSize());
+  const glm::vec2 size =
+      target ? glm::vec2(target->width(), target->height()) : glm::vec2(device_->screenSize());
   // One pixel of slack around the target, for rounding at the edges.
   const float x0 = -1.0f, y0 = -1.0f, x1 = size.x + 1.0f, y1 = size.y + 1.0f;
   bool first = true;
@@ -144,7 +144,7 @@ bool RenderSystem::ViewRect(const Camera& camera, glm::vec2& min, glm::vec2& max
 void RenderSystem::RenderCamera(Camera& camera) {
   RenderDevice& d = *device_;
   RenderContext ctx{d, camera.WorldToTargetPixels(), &camera};
-  const bool cull = ViewRect(camera, ctx.viewMin, ctx.viewMax);
+  const bool cull = culling_ && ViewRect(camera, ctx.viewMin, ctx.viewMax);
   if (!cull) ctx.viewMin = glm::vec2(-1e30f), ctx.viewMax = glm::vec2(1e30f);
   // Renderers wholly outside the view are neither prepared nor drawn. A camera drawn from
   // inside another's pass (Camera::Render in Prepare) sorts into a list of its own.

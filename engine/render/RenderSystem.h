@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
 #include "engine/core/Application.h"
 #include "engine/core/EngineSystem.h"
-#include <glm/vec2.hpp>
 
 namespace engine {
 
@@ -42,6 +42,8 @@ class RenderSystem : public EngineSystem {
   // Writes the next finished frame to `path` as PNG.
   void RequestScreenshot(std::string path);
   int framesDrawn() const { return frames_; }
+  // Culling against cameras' views is on unless switched off (to compare with drawing all).
+  void SetCulling(bool on) { culling_ = on; }
   // Renderers left out because they lay outside a camera's view, since the start.
   std::uint64_t renderersCulled() const { return culled_; }
   // The world rectangle (x, y) a camera sees; false when it is tilted (then nothing is culled).
@@ -63,6 +65,7 @@ class RenderSystem : public EngineSystem {
   std::vector<Camera*> cameras_;
   std::uint64_t culled_ = 0;
   int depth_ = 0;
+  bool culling_ = true;
   std::vector<std::string> screenshotRequests_;
   std::string exitScreenshot_;
   std::vector<std::uint8_t> lastFrame_;

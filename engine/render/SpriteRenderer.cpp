@@ -53,8 +53,8 @@ bool SpriteRenderer::CullingRect(glm::vec2& min, glm::vec2& max) const {
   const float x0 = -pivot.x * size.x, y0 = -pivot.y * size.y;
   const glm::mat4& m = transform()->localToWorldMatrix();
   for (int i = 0; i < 4; ++i) {
-    const glm::vec4 w = m * glm::vec4(x0 + ((i & 1) ? size.x : 0.0f),
-                                      y0 + ((i & 2) ? size.y : 0.0f), 0.0f, 1.0f);
+    const glm::vec4 w =
+        m * glm::vec4(x0 + ((i & 1) ? size.x : 0.0f), y0 + ((i & 2) ? size.y : 0.0f), 0.0f, 1.0f);
     min = i == 0 ? glm::vec2(w) : glm::min(min, glm::vec2(w));
     max = i == 0 ? glm::vec2(w) : glm::max(max, glm::vec2(w));
   }

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/anim/ParticleSystem.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSystem.h"
+#include "tests/engine/render/RenderTestSupport.h"
+
+namespace {
+
+using engine::Color;
+using render_test::Near;
+
+class CullingTest : public render_test::RenderTest {
+ protected:
+  engine::RenderSystem& rs() { return *engine::RenderSystem::instance(); }
+  // Draws one frame; returns the picture and sets `triangles` to what reached the device.
+  std::shared_ptr<engine::Texture2D> Draw(bool culling, std::uint64_t& triangles) {
+    rs().SetCulling(culling);
+    const std::uint64_t before = rs().device().trianglesDrawn();
+    Frames(1);
+    triangles = rs().device().trianglesDrawn() - before;
+    return ReadBack();
+  }
+  void ExpectSamePicture(const engine::Texture2D& a, const engine::Texture2D& b) {
+    ASSERT_EQ(a.width(), b.width());
+    int differing = 0;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(a.width()) * a.height() * 4; ++i)
+      if (a.data()[i] != b.data()[i]) ++differing;
+    EXPECT_EQ(differing, 0);
+  }
+};
+
+// A wavy ground strip 400 units long, one quad per 0.1 unit, coloured along its length: the
+// shape of a track's mesh.
+std::shared_ptr<engine::Mesh> LongStrip() {
+  auto m = std::make_shared<engine::Mesh>();
+  const int quads = 4000;
+  for (int i = 0; i <= quads; ++i) {
+    const float x = -200.0f + 0.1f * static_cast<float>(i);
+    const float top = 0.5f * std::sin(x * 0.7f);
+    m->vertices.push_back({x, top - 1.5f, 0});
+    m->vertices.push_back({x, top, 0});
+    const float f = static_cast<float>(i % 50) / 50.0f;
+    m->colors.push_back({f, 1 - f, 0.5f, 1});
+    m->colors.push_back({f, 0.5f, 1 - f, 1});
+  }
+  for (int i = 0; i < quads; ++i) {
+    const int a = 2 * i;
+    m->triangles.insert(m->triangles.end(), {a, a + 2, a + 1, a + 1, a + 2, a + 3});
+  }
+  return m;
+}
+
+TEST_F(CullingTest, ALongMeshDrawsTheSamePictureFromAFractionOfItsTriangles) {
+  auto* cam = MakeCamera(96, 64, 2.0f);
+  auto* go = engine::GameObject::Create("Ground");
+  auto* mesh = go->AddComponent<engine::MeshRenderer>();
+  mesh->SetMesh(LongStrip());
+  EXPECT_GT(mesh->chunkCount(), 20);
+  // The view moves along the strip, then the strip itself moves and turns a little.
+  const std::vector<glm::vec3> cameras = {{0, 0, -10}, {150, 0, -10}, {-197, 0, -10}};
+  for (int pose = 0; pose < 4; ++pose) {
+    if (pose < 3) {
+      cam->transform()->SetPosition(cameras[static_cast<std::size_t>(pose)]);
+    } else {
+      cam->transform()->SetPosition({0, 0, -10});
+      go->transform()->SetPosition({3.0f, 0.4f, 0});
+      go->transform()->SetEulerAngles({0, 0, 4});
+    }
+    std::uint64_t all = 0, culled = 0;
+    auto full = Draw(false, all);
+    auto part = Draw(true, culled);
+    SCOPED_TRACE(pose);
+    ExpectSamePicture(*full, *part);
+    EXPECT_EQ(all, 8000u);
+    EXPECT_LT(culled, all / 20);
+    EXPECT_GT(culled, 0u);
+  }
+}
+
+TEST_F(CullingTest, OnlyRenderersWhollyOutsideTheViewAreLeftOut) {
+  MakeCamera();                            // 4 x 4 units about the origin
+  Put(Solid({1, 0, 0, 1}), {1.9f, 0, 0});  // mostly outside the right edge, its left part in
+  Put(Solid({0, 1, 0, 1}), {0, 2.3f, 0});  // a fifth of it reaches below the top edge
+  Put(Solid({0, 0, 1, 1}), {30, 0, 0});    // far away
+  auto* turned = Put(Solid({1, 1, 0, 1}, 16), {2.2f, -2.2f, 0});
+  turned->transform()->SetEulerAngles({0, 0, 45});  // only its corner reaches into the view
+  const std::uint64_t before = rs().renderersCulled();
+  Frames(1);
+  auto tex = ReadBack();
+  EXPECT_EQ(rs().renderersCulled() - before, 1u);
+  EXPECT_TRUE(Near(tex->GetPixel(62, 32), {1, 0, 0, 1}));
+  EXPECT_TRUE(Near(tex->GetPixel(32, 1), {0, 1, 0, 1}));
+  EXPECT_TRUE(Near(tex->GetPixel(63, 63), {1, 1, 0, 1}));
+}
+
+TEST_F(CullingTest, ParticlesAreCulledByWhereTheyAreNotWhereTheirEmitterIs) {
+  MakeCamera();
+  auto* go = engine::GameObject::Create("Dust");
+  auto* ps = go->AddComponent<engine::ParticleSystem>();
+  ps->worldSpace = true;
+  ps->Emit(1);
+  go->transform()->SetPosition({40, 0, 0});  // the emitter leaves; its particle stays in view
+  std::uint64_t before = rs().renderersCulled();
+  Frames(1);
+  EXPECT_EQ(rs().renderersCulled() - before, 0u);
+  auto* far = engine::GameObject::Create("FarDust");
+  far->transform()->SetPosition({40, 0, 0});
+  auto* farPs = far->AddComponent<engine::ParticleSystem>();
+  farPs->worldSpace = true;
+  farPs->Emit(1);
+  go->transform()->SetPosition({0, 0, 0});  // and back: nothing of this one is out there
+  before = rs().renderersCulled();
+  Frames(1);
+  EXPECT_EQ(rs().renderersCulled() - before, 1u);
+  glm::vec2 lo, hi;
+  ASSERT_TRUE(farPs->CullingRect(lo, hi));
+  EXPECT_NEAR((lo.x + hi.x) * 0.5f, 40.0f, 2.0f);
+}
+
+TEST_F(CullingTest, AMeshTakesANewTintAndANewMeshAtOnce) {
+  MakeCamera();
+  auto* go = engine::GameObject::Create("Quad");
+  go->transform()->SetLocalScale({2, 2, 1});
+  auto* mesh = go->AddComponent<engine::MeshRenderer>();
+  mesh->material()->SetColor("_Color", Color(1, 0, 0, 1));
+  Frames(1);
+  EXPECT_TRUE(Near(ReadBack()->GetPixel(32, 32), {1, 0, 0, 1}));
+  mesh->material()->SetColor("_Color", Color(0, 0, 1, 1));
+  Frames(1);
+  EXPECT_TRUE(Near(ReadBack()->GetPixel(32, 32), {0, 0, 1, 1}));
+  // A triangle pointing off to the right, one bad index in a second triangle that is skipped.
+  auto tri = std::make_shared<engine::Mesh>();
+  tri->vertices = {{0, -0.5f, 0}, {1, 0, 0}, {0, 0.5f, 0}};
+  tri->colors = {Color::white(), Color::white(), Color::white()};
+  tri->triangles = {0, 1, 2, 0, 1, 7};
+  mesh->SetMesh(tri);
+  Frames(1);
+  auto tex = ReadBack();
+  EXPECT_TRUE(Near(tex->GetPixel(40, 32), {0, 0, 1, 1}));
+  EXPECT_TRUE(Near(tex->GetPixel(24, 32), {0, 0, 0, 1}));
+}
+
+}  // namespace
