@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/physics2d/Rigidbody2D.h"
 #include "game/race/RaceController.h"
+#include "game/race/RaceOnboarding.h"
 #include "game/race/VehicleControllerV2.h"
 #include "game/results/RaceInfoData.h"
 
@@ -22,6 +24,26 @@ void RaceAutopilot::Attach(VehicleControllerV2* car, RaceController* controller,
   race = controller;
   raceInfo = info;
   zonesCollected = false;
+  lesson = engine::FindObjectOfType<RaceOnboarding>();
+}
+
+void RaceAutopilot::Update() {
+  RaceOnboarding* l = lesson.get();
+  VehicleControllerV2* car = racer.get();
+  if (l == nullptr || car == nullptr || !l->IsShowing() || engine::Time::timeScale() > 0.0f) return;
+  if (l->CurrentPhase() == RaceOnboardingPhase::Projectile) {
+    RaceController* rc = race.get();
+    if (rc != nullptr && raceInfo != nullptr && raceInfo->BananaSkins() > 0 &&
+        rc->NearestIsInRange() && rc->ThrownBanana() == nullptr) {
+      lastThrow = engine::Time::unscaledTime();
+      rc->BananaSkin();
+      ++throws;
+    }
+    return;
+  }
+  // Jump and flip: the finger goes down as the hand shows.
+  Release();
+  Press();
 }
 
 void RaceAutopilot::CollectJumpZones() {

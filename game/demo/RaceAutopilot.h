@@ -8,6 +8,8 @@
 
 namespace zk {
 
+class RaceOnboarding;
+
 class RaceController;
 class RaceInfoData;
 class VehicleControllerV2;
@@ -30,6 +32,8 @@ class RaceAutopilot : public engine::Component {
 
   void Attach(VehicleControllerV2* racer, RaceController* race, RaceInfoData* info);
   void FixedUpdate() override;
+  // The in-race lesson freezes the game and waits for the child: follow it.
+  void Update() override;
 
   int Jumps() const { return jumps; }
   int Throws() const { return throws; }
@@ -43,6 +47,7 @@ class RaceAutopilot : public engine::Component {
 
   engine::Ref<VehicleControllerV2> racer;
   engine::Ref<RaceController> race;
+  engine::Ref<RaceOnboarding> lesson;
   RaceInfoData* raceInfo = nullptr;
   std::vector<float> jumpZones;  // left edges, ascending
   std::size_t nextZone = 0;

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputInjector.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/serial/AssetDatabase.h"
 #include "game/audio/SoundManager.h"
@@ -22,8 +23,11 @@
 #include "game/core/VehicleDNA.h"
 #include "game/demo/RaceAutopilot.h"
 #include "game/demo/ShotPath.h"
+#include "game/race/DifficultySelect.h"
+#include "game/race/HudMotion.h"
 #include "game/race/RaceController.h"
 #include "game/race/RaceStart.h"
+#include "game/race/RaceTeamZoom.h"
 #include "game/race/VehicleControllerV2.h"
 #include "game/results/CupData.h"
 #include "game/results/CupStandings.h"
@@ -42,6 +46,9 @@ namespace {
 constexpr const char* kRaceScene = "7_Race";
 // The team zoom that the race camera plays before the lights; the demo waits as long.
 constexpr float kTeamZoomSeconds = 3.0f;
+// The picker is on screen this long before the demo's finger taps it.
+constexpr float kPickerSeconds = 0.5f;
+constexpr float kPickerTimeout = 3.0f;
 // Results stay on screen this long in a window before the next race or the end.
 constexpr float kResultsSeconds = 3.0f;
 
@@ -213,8 +220,37 @@ engine::Routine RaceDemoDirector::RunRace(LevelData* level, Difficulty difficult
     Say("demo: the race scene did not build the level " + level->AssetKey());
     co_return;
   }
-  raceInfo->SetDifficulty(difficulty);
-  if (auto* start = engine::FindObjectOfType<RaceStart>()) start->StartRace();
+  auto shoot = [this, number](const std::string& what) {
+    if (settings.screenshot.empty()) return;
+    const std::string path = ShotPath(settings.screenshot, "-" + what + std::to_string(number));
+    if (auto* rs = engine::RenderSystem::instance()) rs->RequestScreenshot(path);
+  };
+  // The difficulty as a child picks it: a tap on its button (a cup picks Hard by itself).
+  if (auto* picker = engine::FindObjectOfType<DifficultySelect>()) {
+    engine::Ref<DifficultySelect> pick(picker);
+    const auto i = static_cast<std::size_t>(difficulty) - 1;
+    if (!picker->IsChosen() && i < picker->difficultyButtons.size() &&
+        picker->difficultyButtons[i] != nullptr) {
+      co_await engine::SecondsRealtime(kPickerSeconds);
+      shoot("picker");
+      co_await engine::NextFrame();
+      engine::InputInjector::Tap(hud::ScreenPoint(picker->difficultyButtons[i]->transform()));
+    }
+    const float askedAt = engine::Time::unscaledTime();
+    // Named, not a temporary: a temporary lambda holding a handle inside co_await is destroyed
+    // twice by this compiler.
+    auto chosen = [&pick, askedAt] {
+      return pick.get() == nullptr || pick->IsChosen() ||
+             engine::Time::unscaledTime() - askedAt > kPickerTimeout;
+    };
+    co_await engine::Until(chosen);
+    // A tap that missed (a window resized under it) must not stall the demo.
+    if (pick.get() != nullptr && !pick->IsChosen()) pick->Select(difficulty);
+    co_await engine::Until([race] { return race->PlayerVehicle() != nullptr; });
+  } else {
+    raceInfo->SetDifficulty(difficulty);
+    if (auto* start = engine::FindObjectOfType<RaceStart>()) start->StartRace();
+  }
   engine::Ref<VehicleControllerV2> player = race->PlayerVehicle();
   if (player.get() == nullptr) {
     Say("demo: the player's car was not built");
@@ -222,18 +258,18 @@ engine::Routine RaceDemoDirector::RunRace(LevelData* level, Difficulty difficult
   }
   engine::Ref<RaceAutopilot> pilot = player->gameObject()->AddComponent<RaceAutopilot>();
   pilot->Attach(player.get(), race, raceInfo);
-  co_await engine::Seconds(kTeamZoomSeconds);
-  raceInfo->TeamZoomFinished();
+  // The scene's team zoom leads to the lights; a scene without one gets the zoom's time.
+  if (engine::FindObjectOfType<RaceTeamZoom>() == nullptr) {
+    co_await engine::Seconds(kTeamZoomSeconds);
+    raceInfo->TeamZoomFinished();
+  }
   co_await engine::Until([raceInfo] { return raceInfo->IsRaceInProgress(); });
+  shoot("start");
 
   // Pictures of the moments worth looking at: a flip in the air, a banana hit, the race under way.
   const bool shots = !settings.screenshot.empty();
   bool flipShot = !shots, hitShot = !shots, raceShot = !shots;
   float hitAt = -1.0f;
-  auto shoot = [&](const std::string& what) {
-    const std::string path = ShotPath(settings.screenshot, "-" + what + std::to_string(number));
-    if (auto* rs = engine::RenderSystem::instance()) rs->RequestScreenshot(path);
-  };
   const float limit = settings.maxRaceSeconds;
   co_await engine::Until([&, raceInfo] {
     VehicleControllerV2* me = player.get();

@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "game/audio/HandleSkeletonAudioEvents.h"
+#include "engine/ui/Text.h"
 
 namespace zk {
 
@@ -16,6 +17,13 @@ void FlipCounter::Start() {
   if (flipGraphic == nullptr) flipGraphic = gameObject()->GetComponent<engine::SkeletonGraphic>();
   if (auto* sounds = gameObject()->GetComponent<GameSkeletonAudioEvents>())
     sounds->BindSkeletonAnimation(flipGraphic);
+  if (flipText == nullptr) flipText = GetComponentInChildren<engine::Text>(true);
+  if (alphaFade <= 0.0f) SetAlpha(0.0f);
+}
+
+void FlipCounter::SetAlpha(float alpha) {
+  if (flipGraphic != nullptr) flipGraphic->SetAlpha(alpha);
+  if (flipText != nullptr) flipText->color.a = alpha;
 }
 
 void FlipCounter::Place() {
@@ -28,14 +36,16 @@ void FlipCounter::Place() {
 void FlipCounter::DisplayFlip(glm::vec3 worldPosition, int flipnumber) {
   // Called by the driving model before this object may have started.
   if (flipGraphic == nullptr) flipGraphic = gameObject()->GetComponent<engine::SkeletonGraphic>();
+  if (flipText == nullptr) flipText = GetComponentInChildren<engine::Text>(true);
+  if (flipText != nullptr) flipText->SetText(std::to_string(flipnumber) + "x");
   lastPos = worldPosition;
   lastFlipNumber = flipnumber;
   Place();
   if (flipGraphic != nullptr) {
     if (engine::AnimationState* state = flipGraphic->animationState())
       state->SetAnimation(0, std::to_string(flipnumber), false);
-    flipGraphic->SetAlpha(1.0f);
   }
+  SetAlpha(1.0f);
   alphaFade = 1.5f;
   // One fade at a time: older fades left running would make each later number vanish faster.
   StopCoroutine(fade);
@@ -48,10 +58,10 @@ engine::Routine FlipCounter::Fade() {
     Place();
     alphaFade -= 0.01f;
     if (alphaFade < 0.0f) {
-      if (flipGraphic != nullptr) flipGraphic->SetAlpha(0.0f);
+      SetAlpha(0.0f);
       break;
     }
-    if (alphaFade <= 1.0f && flipGraphic != nullptr) flipGraphic->SetAlpha(alphaFade);
+    if (alphaFade <= 1.0f) SetAlpha(alphaFade);
   }
 }
 

@@ -8,7 +8,8 @@
 
 namespace engine {
 class SkeletonGraphic;
-}
+class Text;
+}  // namespace engine
 
 namespace zk {
 
@@ -26,6 +27,7 @@ class FlipCounter : public engine::Component {
   glm::vec3 LastPosition() const { return lastPos; }
   float AlphaFade() const { return alphaFade; }
   engine::SkeletonGraphic* FlipGraphic() const { return flipGraphic; }
+  engine::Text* FlipText() const { return flipText; }
 
   void Start() override;
 
@@ -33,7 +35,10 @@ class FlipCounter : public engine::Component {
   void Place();
   engine::Routine Fade();
 
+  void SetAlpha(float alpha);
+
   engine::SkeletonGraphic* flipGraphic = nullptr;
+  engine::Text* flipText = nullptr;  // the number drawn as text when there is no animation
   float alphaFade = 0.0f;
   glm::vec3 lastPos{0.0f};
   int lastFlipNumber = 0;

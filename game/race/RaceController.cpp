@@ -21,6 +21,7 @@
 #include "game/core/VehicleDNA.h"
 #include "game/race/OpponentsController.h"
 #include "game/race/PlayerController.h"
+#include "game/race/ProgressIndicator.h"
 #include "game/race/RaceEnd.h"
 #include "game/race/VehicleControllerV2.h"
 #include "game/results/CupStandings.h"
@@ -62,6 +63,7 @@ void RaceController::Visit(engine::FieldVisitor& v) {
   engine::Field(v, "playerCameras", playerCameras);
   engine::Field(v, "billboardCam", billboardCam);
   engine::Field(v, "cameraStateAnimator", cameraStateAnimator);
+  engine::Field(v, "raceProgressIndicator", raceProgressIndicator);
   engine::Field(v, "opponents", opponents);
   engine::Field(v, "opponentDesigns", opponentDesigns);
   engine::Field(v, "makeData", makeData);
@@ -176,6 +178,19 @@ void RaceController::InitCars() {
       config != nullptr ? config->GetDriversForDifficulty(raceInfo->DifficultyLevel()) : 0;
   BuildOpponents(volcanic, n);
   BuildPlayer(volcanic);
+  InitProgress();
+}
+
+void RaceController::InitProgress() {
+  if (raceProgressIndicator == nullptr || progressBodies.empty() || level.get() == nullptr) return;
+  engine::Transform* line = level->transform()->Find("RaceEnd");
+  if (line == nullptr) return;
+  std::vector<engine::GameObject*> rivals;
+  for (std::size_t i = 0; i + 1 < progressBodies.size(); ++i)
+    rivals.push_back(progressBodies[i].get());
+  const glm::vec3 end = line->position();
+  raceProgressIndicator->Initialise({0.0f, 0.0f}, {end.x, end.y}, rivals,
+                                    progressBodies.back().get());
 }
 
 void RaceController::BuildOpponents(bool volcanic, int count) {
@@ -268,7 +283,6 @@ void RaceController::BuildPlayer(bool volcanic) {
   if (billboardCam != nullptr && level.get() != nullptr)
     if (engine::Transform* board = level->transform()->Find("NativeAdBillboard"))
       billboardCam->SetFollow(board);
-  // TODO(hud): hand the bodies and the finish to the progress bar once the HUD has one.
   progressBodies.emplace_back(vehicle->gameObject());
 
   raceOrder->emplace_back(racer);

@@ -27,6 +27,7 @@ class BaseVehicleController;
 class MakeData;
 class OpponentsController;
 class PlayerData;
+class ProgressIndicator;
 class RaceTeamDataLookup;
 class TransitoryLevelData;
 class VehicleControllerV2;
@@ -55,6 +56,7 @@ class RaceController : public engine::Component {
   std::vector<engine::VirtualCamera*> playerCameras;
   engine::VirtualCamera* billboardCam = nullptr;
   engine::Animator* cameraStateAnimator = nullptr;
+  ProgressIndicator* raceProgressIndicator = nullptr;
   std::vector<VehicleData*> opponents;  // designs, by opponent number
   // Designs written as ids, for scenes without design assets; they fill `opponents` at start.
   std::vector<ShowcaseVehicle> opponentDesigns;
@@ -122,6 +124,7 @@ class RaceController : public engine::Component {
   void ResolveDesigns();
   void BuildOpponents(bool volcanic, int count);
   void BuildPlayer(bool volcanic);
+  void InitProgress();
   engine::GameObject* MakeHolder(engine::Template* tpl, engine::GameObject* prototype,
                                  const char* name, glm::vec3 position, bool player);
   engine::Routine SettleOpponent(engine::Ref<OpponentsController> racer, float delay);

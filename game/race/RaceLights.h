@@ -4,9 +4,15 @@
 #include "engine/core/Routine.h"
 #include "engine/serial/TypeRegistry.h"
 
+#include <vector>
+
+#include "engine/core/Color.h"
+
 namespace engine {
+class GameObject;
+class Image;
 class SkeletonGraphic;
-}
+}  // namespace engine
 
 namespace zk {
 
@@ -23,6 +29,13 @@ class RaceLights : public engine::Component {
 
   RaceInfoData* raceInfo = nullptr;
   engine::SkeletonGraphic* lights = nullptr;
+  // Drawn lamps instead of (or with) the animated lights: hidden until the countdown, they
+  // light red one by one and all turn green when the race starts.
+  engine::GameObject* lampHolder = nullptr;
+  std::vector<engine::Image*> lamps;
+  engine::Color lampOff = engine::Color(0.25f, 0.25f, 0.3f, 1.0f);
+  engine::Color lampRed = engine::Color(0.95f, 0.2f, 0.15f, 1.0f);
+  engine::Color lampGreen = engine::Color(0.2f, 0.9f, 0.3f, 1.0f);
 
   // The length of the lights' animation, in scaled seconds.
   static constexpr float kCountdownSeconds = 6.0f;
@@ -33,6 +46,9 @@ class RaceLights : public engine::Component {
   void StartCountdown();
   void OnRaceStart();
   bool IsCountingDown() const { return pending.running(); }
+  // Lamps lit so far (all of them once green).
+  int LampsLit() const { return lampsLit; }
+  bool IsGreen() const { return green; }
 
  private:
   engine::Routine Countdown();
@@ -40,6 +56,9 @@ class RaceLights : public engine::Component {
 
   engine::RoutineHandle pending;
   bool countdownDone = false;
+  int lampsLit = 0;
+  bool green = false;
+  void SetLamps(int lit, bool allGreen);
 };
 
 }  // namespace zk

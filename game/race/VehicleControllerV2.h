@@ -87,6 +87,7 @@ class VehicleControllerV2 : public BaseVehicleController {
 
   // Inspection for the race, the HUD and tests.
   Vehicle* GetVehicle() const { return vehicle; }
+  engine::Animator* CameraStateAnimator() const { return cameraStateAnimator; }
   bool CorrectingSelf() const { return correctingSelf; }
   float DistFromGround() const { return distFromGround; }
   float ShortestRotationToGround() const { return shortestRotationToGround; }

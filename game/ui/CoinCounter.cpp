@@ -11,6 +11,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
 #include "game/core/PlayerData.h"
+#include "game/results/RaceInfoData.h"
 
 namespace zk {
 
@@ -18,6 +19,7 @@ ENGINE_REGISTER_COMPONENT(CoinCounter);
 
 void CoinCounter::Visit(engine::FieldVisitor& v) {
   engine::Field(v, "playerData", playerData);
+  engine::Field(v, "raceInfo", raceInfo);
   engine::Field(v, "text", text);
   engine::Field(v, "pop", pop);
 }
@@ -27,12 +29,22 @@ void CoinCounter::OnEnable() {
     playerData->OnDataChange.Remove(this, &CoinCounter::HandleDataChange);
     playerData->OnDataChange.Add(this, &CoinCounter::HandleDataChange);
   }
+  if (raceInfo) {
+    raceInfo->OnCoinCollected.Remove(this, &CoinCounter::HandleDataChange);
+    raceInfo->OnRaceStart.Remove(this, &CoinCounter::HandleDataChange);
+    raceInfo->OnCoinCollected.Add(this, &CoinCounter::HandleDataChange);
+    raceInfo->OnRaceStart.Add(this, &CoinCounter::HandleDataChange);
+  }
   shown = -1;
   Refresh();
 }
 
 void CoinCounter::OnDisable() {
   if (playerData) playerData->OnDataChange.Remove(this, &CoinCounter::HandleDataChange);
+  if (raceInfo) {
+    raceInfo->OnCoinCollected.Remove(this, &CoinCounter::HandleDataChange);
+    raceInfo->OnRaceStart.Remove(this, &CoinCounter::HandleDataChange);
+  }
 }
 
 void CoinCounter::HandleDataChange() {
@@ -40,7 +52,9 @@ void CoinCounter::HandleDataChange() {
 }
 
 void CoinCounter::Refresh() {
-  const int coins = playerData ? playerData->NumCoins() : 0;
+  const int coins = raceInfo     ? raceInfo->CoinsCollected()
+                    : playerData ? playerData->NumCoins()
+                                 : 0;
   if (coins == shown) return;
   const bool changed = shown >= 0;
   shown = coins;

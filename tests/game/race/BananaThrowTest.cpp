@@ -56,7 +56,16 @@ TEST_F(BananaThrowTest, ASkinFliesInSlowMotionAndFullSpeedReturnsInRealTimeAfter
   engine::Application::Step();
   ASSERT_NE(race->ThrownBanana(), nullptr) << "the skin is thrown a frame later";
   EXPECT_GT(battlecam->Priority(), restPriority) << "the battle camera takes over";
-  EXPECT_EQ(battlecam->Follow(), race->ThrownBanana()->transform());
+  // It frames the skin together with the player's car, so the child still sees the car.
+  engine::Application::Step();
+  ASSERT_NE(battlecam->Follow(), nullptr);
+  {
+    const glm::vec3 aim = battlecam->Follow()->position();
+    const glm::vec3 skin = race->ThrownBanana()->transform()->position();
+    const glm::vec2 car = race->PlayerVehicle()->vRB()->position();
+    EXPECT_NEAR(aim.x, (skin.x + car.x) / 2, 0.5f);
+    EXPECT_GE(battlecam->orthographicSize, std::abs(skin.x - car.x) / 2 * 9 / 16);
+  }
 
   // About one real second of flight, whatever the time scale.
   float rotationBefore = target->vRB()->rotation();

@@ -1,0 +1,89 @@
+#include "game/race/RaceCameraFraming.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/camera/VirtualCamera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics2d/Rigidbody2D.h"
+#include "engine/serial/FieldVisitor.h"
+#include "game/race/DrivingModel.h"
+#include "game/race/RaceController.h"
+#include "game/race/VehicleControllerV2.h"
+
+namespace zk {
+
+ENGINE_REGISTER_COMPONENT(RaceCameraFraming);
+
+void RaceCameraFraming::Visit(engine::FieldVisitor& v) {
+  engine::Field(v, "raceController", raceController);
+  engine::Field(v, "drivingCameras", drivingCameras);
+  engine::Field(v, "battleCamera", battleCamera);
+  engine::Field(v, "drivingFocus", drivingFocus);
+  engine::Field(v, "battleFocus", battleFocus);
+  engine::Field(v, "drivingSize", drivingSize);
+  engine::Field(v, "maxSize", maxSize);
+  engine::Field(v, "groundMargin", groundMargin);
+  engine::Field(v, "battleMargin", battleMargin);
+  engine::Field(v, "sizeDamping", sizeDamping);
+}
+
+float RaceCameraFraming::FramedSize(float carY, float groundY) const {
+  const float needed = (std::abs(carY - groundY) + 2.0f * groundMargin) * 0.5f;
+  return std::clamp(needed, drivingSize, maxSize);
+}
+
+void RaceCameraFraming::Update() {
+  if (raceController == nullptr || drivingFocus == nullptr) return;
+  VehicleControllerV2* car = raceController->PlayerVehicle();
+  engine::Rigidbody2D* body = car != nullptr ? car->vRB() : nullptr;
+  if (body == nullptr) return;
+  const float dt = engine::Time::unscaledDeltaTime();
+  const float blend = sizeDamping > 0 ? 1.0f - std::exp(-dt * 3.0f / sizeDamping) : 1.0f;
+
+  // Aim between the car and the ground under it, sized to show both (the car alone on the
+  // ground). Nothing under the car (past the track's end): the car alone.
+  const glm::vec2 p = body->position();
+  const driving::GroundProbe ground = driving::ProbeGround(p);
+  const bool hasGround = ground.distance > 0.0f || ground.point != glm::vec2(0.0f);
+  const float groundY = hasGround ? ground.point.y : p.y;
+  const float target = FramedSize(p.y, groundY);
+  currentSize = currentSize < 0 ? target : currentSize + (target - currentSize) * blend;
+  const float extra = currentSize - drivingSize;
+  // The view's centre sinks toward the ground as it widens, keeping the car near the top.
+  const float focusY = p.y - std::max(0.0f, std::min(extra, p.y - groundY - groundMargin));
+  drivingFocus->SetPosition({p.x, focusY, drivingFocus->position().z});
+  for (engine::VirtualCamera* cam : drivingCameras) {
+    if (cam == nullptr) continue;
+    if (cam->Follow() != drivingFocus) cam->SetFollow(drivingFocus);
+    cam->orthographicSize = currentSize;
+  }
+
+  // The battle view: the thrown skin (or its victim) and the player's car together.
+  if (battleCamera == nullptr || battleFocus == nullptr) return;
+  // The race points the battle camera at the skin, then at its victim: remember that target
+  // and frame it with the car while the battle camera leads.
+  engine::Transform* aimed = battleCamera->Follow();
+  if (aimed != nullptr && aimed != battleFocus) battleTarget = aimed;
+  engine::Transform* followed = battleTarget.get();
+  if (battleCamera->Priority() < RaceController::kBattleCamPriority || followed == nullptr) {
+    battleTarget = nullptr;
+    currentBattleSize = -1.0f;
+    return;
+  }
+  const glm::vec3 q = followed->position();
+  const glm::vec2 mid = (p + glm::vec2(q.x, q.y)) * 0.5f;
+  const float half =
+      std::max(std::abs(q.y - p.y) * 0.5f, std::abs(q.x - p.x) * 0.5f * 9.0f / 16.0f);
+  const float wanted = std::clamp(half + battleMargin, drivingSize * 0.75f, maxSize);
+  currentBattleSize =
+      currentBattleSize < 0 ? wanted : currentBattleSize + (wanted - currentBattleSize) * blend;
+  battleFocus->SetPosition({mid.x, mid.y, battleFocus->position().z});
+  battleCamera->SetFollow(battleFocus);
+  battleCamera->SetLookAt(battleFocus);
+  battleCamera->orthographicSize = currentBattleSize;
+}
+
+}  // namespace zk

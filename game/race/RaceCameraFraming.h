@@ -1,0 +1,50 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/serial/TypeRegistry.h"
+
+namespace engine {
+class Transform;
+class VirtualCamera;
+}  // namespace engine
+
+namespace zk {
+
+class RaceController;
+class VehicleControllerV2;
+
+// Keeps the player's car and what matters around it in view: on the ground the driving cameras
+// look ahead at the car's own size; high in the air they widen and drop their aim so that the
+// ground under the car stays on screen; while the battle camera follows a thrown skin it frames
+// the player's car with it, so the child never loses the car.
+class RaceCameraFraming : public engine::Component {
+ public:
+  ENGINE_TYPE_NAME(RaceCameraFraming)
+  void Visit(engine::FieldVisitor& v) override;
+  void Update() override;
+
+  RaceController* raceController = nullptr;
+  std::vector<engine::VirtualCamera*> drivingCameras;
+  engine::VirtualCamera* battleCamera = nullptr;
+  engine::Transform* drivingFocus = nullptr;
+  engine::Transform* battleFocus = nullptr;
+  float drivingSize = 8.0f;   // half the view's height on the ground
+  float maxSize = 24.0f;      // the widest the air view goes
+  float groundMargin = 3.0f;  // kept below the ground line and above the car
+  float battleMargin = 4.0f;
+  float sizeDamping = 0.35f;  // seconds to close most of the gap, real time
+
+  // The half-height that shows both the car at `carY` and the ground at `groundY`.
+  float FramedSize(float carY, float groundY) const;
+  float CurrentDrivingSize() const { return currentSize; }
+
+ private:
+  float currentSize = -1.0f;
+  float currentBattleSize = -1.0f;
+  engine::Ref<engine::Transform> battleTarget;
+};
+
+}  // namespace zk

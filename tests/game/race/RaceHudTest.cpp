@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/camera/DollyPath.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/core/Application.h"
+#include "engine/core/Find.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/InputInjector.h"
+#include "engine/physics2d/Rigidbody2D.h"
+#include "engine/spline/Spline.h"
+#include "engine/ui/Button.h"
+#include "game/demo/RaceAutopilot.h"
+#include "game/race/BananaSkinsUI.h"
+#include "game/race/DifficultySelect.h"
+#include "game/race/HudMotion.h"
+#include "game/race/PausePanel.h"
+#include "game/race/ProgressIndicator.h"
+#include "game/race/PropPlacer.h"
+#include "game/race/RaceButtons.h"
+#include "game/race/RaceDiagnostics.h"
+#include "game/race/RaceLights.h"
+#include "game/race/RaceOnboarding.h"
+#include "game/race/RaceTeamZoom.h"
+#include "game/race/VehicleControllerV2.h"
+#include "game/ui/ConfirmationPanel.h"
+#include "tests/game/race/RaceSceneFixture.h"
+
+namespace {
+
+using testing_support::RaceSceneTest;
+
+// The race's on-screen layer as a child meets it, every press a touch through the pointer path.
+class RaceHudTest : public RaceSceneTest {
+ protected:
+  template <class T>
+  static T* Find() {
+    return engine::FindObjectOfType<T>();
+  }
+  static void Tap(engine::Transform* t) {
+    ASSERT_NE(t, nullptr);
+    engine::InputInjector::Tap(zk::hud::ScreenPoint(t));
+    Seconds(0.1f);
+  }
+  static void Tap(engine::Component* c) { Tap(c->transform()); }
+  static void TapChild(engine::Component* c, const char* path) {
+    engine::Transform* t = c->transform()->Find(path);
+    ASSERT_NE(t, nullptr) << path;
+    Tap(t);
+  }
+  // Frames of real time while the game stands still (the time scale is 0).
+  static void RealSeconds(float s) { Seconds(s); }
+  void LoadRace() {
+    engine::SceneManager::LoadScene("7_Race");
+    Seconds(0.1f);
+    race = Find<zk::RaceController>();
+    ASSERT_NE(race, nullptr);
+  }
+  zk::RaceController* race = nullptr;
+};
+
+TEST_F(RaceHudTest, PickerZoomLightsRacePauseResumeAndFinishFollowTheTouches) {
+  LoadRace();
+  auto* picker = Find<zk::DifficultySelect>();
+  auto* pause = Find<zk::PauseBtn>();
+  auto* lights = Find<zk::RaceLights>();
+  auto* progress = Find<zk::ProgressIndicator>();
+  auto* panel = Find<zk::PausePanel>();
+  ASSERT_TRUE(picker && pause && lights && progress && panel);
+  engine::Transform* wrapper = picker->transform()->Find("Wrapper");
+  ASSERT_NE(wrapper, nullptr);
+  EXPECT_TRUE(wrapper->gameObject()->activeSelf()) << "a single race asks for a difficulty";
+  EXPECT_EQ(race->PlayerVehicle(), nullptr) << "no racers before the choice";
+  EXPECT_FLOAT_EQ(pause->transform()->localScale().x, 0.0f);
+
+  // The child taps the middle button.
+  Seconds(1.2f);
+  Tap(picker->difficultyButtons[1]->transform());
+  EXPECT_TRUE(picker->IsChosen());
+  EXPECT_EQ(raceInfo->DifficultyLevel(), zk::Difficulty::Medium);
+  ASSERT_NE(race->PlayerVehicle(), nullptr);
+  EXPECT_TRUE(progress->IsInitialised());
+  Seconds(1.4f);
+  EXPECT_FALSE(wrapper->gameObject()->activeSelf()) << "the picker goes once chosen";
+  EXPECT_NEAR(pause->transform()->localScale().x, 1.0f, 0.05f) << "the pause button pops in";
+
+  // The team zoom (2 s in, 2 s hold, 2 s out) opens the countdown; the lamps light one by one.
+  EXPECT_FALSE(lights->IsCountingDown());
+  Seconds(4.6f);
+  EXPECT_TRUE(lights->IsCountingDown()) << "6 s after the choice";
+  EXPECT_EQ(lights->LampsLit(), 0);
+  Seconds(1.6f);
+  EXPECT_EQ(lights->LampsLit(), 1);
+  Seconds(3.0f);
+  EXPECT_EQ(lights->LampsLit(), 3);
+  EXPECT_FALSE(raceInfo->IsRaceInProgress());
+  Seconds(1.6f);
+  ASSERT_TRUE(raceInfo->IsRaceInProgress());
+  EXPECT_TRUE(lights->IsGreen());
+  Seconds(3.0f);
+
+  // Pause: everything stands still while the panel shows, in real time.
+  zk::VehicleControllerV2* me = race->PlayerVehicle();
+  Tap(pause);
+  ASSERT_TRUE(raceInfo->IsPaused());
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
+  EXPECT_TRUE(panel->IsOpen());
+  const float raceTime = raceInfo->RaceTime();
+  const glm::vec2 at = me->vRB()->position();
+  RealSeconds(2.0f);
+  EXPECT_FLOAT_EQ(raceInfo->RaceTime(), raceTime);
+  EXPECT_EQ(me->vRB()->position(), at);
+  EXPECT_LT(pause->transform()->localScale().x, 0.05f) << "the pause button is out of the way";
+  // A press on the pause button's place while paused does nothing more.
+  pause->onClick();
+  EXPECT_TRUE(raceInfo->IsPaused());
+
+  // Go on: the race resumes where it stood.
+  TapChild(panel, "Wrapper/Panel/Continue");
+  EXPECT_FALSE(raceInfo->IsPaused());
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+  Seconds(0.5f);
+  EXPECT_FALSE(panel->IsOpen());
+  EXPECT_FALSE(panel->transform()->Find("Wrapper")->gameObject()->activeSelf());
+  EXPECT_GT(raceInfo->RaceTime(), raceTime);
+  EXPECT_NEAR(raceInfo->RaceTime() - raceTime, 0.6f, 0.1f) << "no time was lost or gained";
+  EXPECT_GT(me->vRB()->position().x, at.x);
+
+  // To the line: the HUD steps aside for the results.
+  auto* pilot = me->gameObject()->AddComponent<zk::RaceAutopilot>();
+  pilot->Attach(me, race, raceInfo);
+  for (int i = 0; i < 200 && !raceInfo->RaceHasEnded(); ++i) Seconds(1.0f);
+  ASSERT_TRUE(raceInfo->RaceHasEnded());
+  Seconds(1.2f);
+  EXPECT_LT(pause->transform()->localScale().x, 0.05f);
+  auto* banana = Find<zk::BananaSkinsUI>();
+  ASSERT_NE(banana, nullptr);
+  EXPECT_FALSE(banana->IsShowing());
+  EXPECT_FALSE(Find<zk::RaceOnboarding>()->IsEnabled()) << "no lesson outside its level";
+}
+
+TEST_F(RaceHudTest, LeavingAsksFirstAndCancellingStaysPaused) {
+  LoadRace();
+  auto* picker = Find<zk::DifficultySelect>();
+  auto* panel = Find<zk::PausePanel>();
+  ASSERT_TRUE(picker && panel);
+  picker->Select(zk::Difficulty::Easy);
+  Seconds(0.5f);
+  raceInfo->Pause();
+  Seconds(0.1f);
+  ASSERT_TRUE(panel->IsOpen());
+  TapChild(panel, "Wrapper/Panel/Levels");
+  ASSERT_TRUE(panel->IsAsking());
+  EXPECT_EQ(panel->TargetScene(), zk::SceneName::WorldSelect);
+  EXPECT_FALSE(panel->IsRestart());
+  auto* dialog = Find<zk::ConfirmationPanel>();
+  ASSERT_NE(dialog, nullptr);
+  Seconds(1.2f);  // the dialog grows in
+  Tap(dialog->noButton);
+  Seconds(0.5f);
+  EXPECT_FALSE(panel->IsAsking());
+  EXPECT_TRUE(raceInfo->IsPaused()) << "cancelling leaves the game paused";
+  EXPECT_TRUE(panel->IsOpen());
+
+  TapChild(panel, "Wrapper/Panel/Restart");
+  EXPECT_TRUE(panel->IsAsking());
+  EXPECT_TRUE(panel->IsRestart());
+  EXPECT_EQ(panel->TargetScene(), zk::SceneName::Race);
+}
+
+TEST_F(RaceHudTest, TheLessonRunsOnceOnTheFirstLevelFreezingTheGameUntilTheChildActs) {
+  tld->SetSelectedLevel(engine::AssetDatabase::Get<zk::NormalLevelData>("Forest1"));
+  LoadRace();
+  auto* lesson = Find<zk::RaceOnboarding>();
+  ASSERT_NE(lesson, nullptr);
+  std::map<zk::RaceOnboardingPhase, int> shown;
+  bool frozenWhileShowing = true;
+  raceInfo->OnOnboardingStart.Add(this, [&](zk::RaceOnboardingPhase p) { ++shown[p]; });
+  Find<zk::DifficultySelect>()->Select(zk::Difficulty::Easy);
+  Seconds(0.5f);
+  zk::VehicleControllerV2* me = race->PlayerVehicle();
+  ASSERT_NE(me, nullptr);
+  auto* pilot = me->gameObject()->AddComponent<zk::RaceAutopilot>();
+  pilot->Attach(me, race, raceInfo);
+  int frozenFrames = 0;
+  for (int i = 0; i < 12000 && !raceInfo->RaceHasEnded(); ++i) {
+    const bool showingBefore = lesson->IsShowing() && lesson->IsHalted();
+    engine::Application::Step();
+    if (showingBefore && lesson->IsShowing() && lesson->IsHalted() &&
+        lesson->CurrentPhase() == zk::RaceOnboardingPhase::Jump) {
+      ++frozenFrames;
+      frozenWhileShowing = frozenWhileShowing && engine::Time::timeScale() == 0.0f;
+    }
+  }
+  raceInfo->OnOnboardingStart.Remove(this);
+  ASSERT_TRUE(raceInfo->RaceHasEnded()) << "the lesson never blocks the race for good";
+  EXPECT_TRUE(lesson->IsEnabled());
+  EXPECT_EQ(shown[zk::RaceOnboardingPhase::Jump], 1);
+  EXPECT_EQ(shown[zk::RaceOnboardingPhase::Flip], 1);
+  EXPECT_LE(shown[zk::RaceOnboardingPhase::Projectile], 1);
+  EXPECT_TRUE(frozenWhileShowing);
+  EXPECT_FALSE(lesson->IsShowing());
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f) << "nothing stays frozen after the race";
+  EXPECT_TRUE(me->IsInputAllowed) << "flips are unlocked after the lesson";
+}
+
+TEST_F(RaceHudTest, ACupStartsAtHardWithoutAPicker) {
+  auto* standings = tld->CupStandings();
+  ASSERT_NE(standings, nullptr);
+  tld->SetSelectedGameMode(zk::GameMode::Cup);
+  LoadRace();
+  auto* picker = Find<zk::DifficultySelect>();
+  ASSERT_NE(picker, nullptr);
+  EXPECT_FALSE(picker->transform()->Find("Wrapper")->gameObject()->activeSelf());
+  Seconds(0.3f);
+  EXPECT_TRUE(picker->IsChosen());
+  EXPECT_EQ(raceInfo->DifficultyLevel(), zk::Difficulty::Hard);
+  tld->SetSelectedGameMode(zk::GameMode::SingleRace);
+}
+
+// The pieces on their own.
+TEST(DifficultySelectValues, ButtonValuesOutsideOneToThreeRaceEasy) {
+  const std::pair<int, zk::Difficulty> cases[] = {
+      {0, zk::Difficulty::Easy}, {1, zk::Difficulty::Easy}, {2, zk::Difficulty::Medium},
+      {3, zk::Difficulty::Hard}, {4, zk::Difficulty::Easy}, {-7, zk::Difficulty::Easy}};
+  for (auto [value, expected] : cases) {
+    zk::RaceInfoData info;
+    auto* go = engine::GameObject::Create("Picker");
+    auto* picker = go->AddComponent<zk::DifficultySelect>();
+    picker->raceInfo = &info;
+    picker->Select(value);
+    EXPECT_EQ(info.DifficultyLevel(), expected) << value;
+    engine::DestroyImmediate(go);
+  }
+}
+
+TEST(ProgressIndicatorMarkers, SitByDistanceAndOffTheBarBehindTheStartOrPastTheLine) {
+  auto* go = engine::GameObject::Create("Bar");
+  auto* bar = go->AddComponent<zk::ProgressIndicator>();
+  auto* body = engine::GameObject::Create("Body");
+  bar->Initialise({10, 0}, {110, 5}, {}, body);
+  const std::pair<float, float> cases[] = {{10, 0}, {60, 0.5f}, {110, 1}, {0, -0.1f}, {130, 1.2f}};
+  for (auto [x, f] : cases) EXPECT_NEAR(bar->Fraction(x), f, 1e-5f) << x;
+  auto* flat = engine::GameObject::Create("Flat")->AddComponent<zk::ProgressIndicator>();
+  flat->Initialise({5, 0}, {5, 0}, {}, body);
+  EXPECT_EQ(flat->Fraction(50), 0.0f) << "a finish on the start fills nothing";
+  engine::DestroyImmediate(go);
+  engine::DestroyImmediate(body);
+  engine::DestroyImmediate(flat->gameObject());
+}
+
+TEST(DiagnosticsText, ReadsAsTheOverlayShowsIt) {
+  EXPECT_EQ(zk::Info::Describe(12.5f, true, 3.5f, false, 1.5f, -2.25f, 2, 0.1f),
+            "Total time: 12 | Boost Active: True | Boost Time Left: 4 | Grounded: False | "
+            "Velocity: (1.50, -2.25) | Flips: 2 | SlowMo: 0.1");
+  zk::FPSCounter fps;
+  EXPECT_EQ(fps.ColourFor(60).g, fps.FPSHigh.g);
+  EXPECT_EQ(fps.ColourFor(40).r, fps.FPSMedium.r);
+  EXPECT_EQ(fps.ColourFor(30).r, fps.FPSLow.r) << "a bracket's own value is below it";
+}
+
+TEST(SplinePoints, RunFromTheFirstPointToTheLast) {
+  engine::Spline spline;
+  spline.InsertPointAt(0, {0, 0, 0});
+  spline.InsertPointAt(1, {10, 0, 0});
+  spline.InsertPointAt(2, {20, 10, 0});
+  const glm::vec3 start = zk::SplineEx::GetPoint(spline, 0.0f);
+  const glm::vec3 mid = zk::SplineEx::GetPoint(spline, 0.5f);
+  const glm::vec3 end = zk::SplineEx::GetPoint(spline, 1.0f);
+  EXPECT_NEAR(start.x, 0, 1e-4f);
+  EXPECT_NEAR(mid.x, 10, 1e-4f);
+  EXPECT_NEAR(end.x, 20, 1e-4f);
+  EXPECT_NEAR(end.y, 10, 1e-4f);
+  engine::Spline empty;
+  EXPECT_EQ(zk::SplineEx::GetPoint(empty, 0.3f), glm::vec3(0.0f));
+}
+
+}  // namespace
