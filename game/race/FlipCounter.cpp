@@ -6,8 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
-#include "game/audio/HandleSkeletonAudioEvents.h"
 #include "engine/ui/Text.h"
+#include "game/audio/HandleSkeletonAudioEvents.h"
 
 namespace zk {
 

@@ -52,9 +52,7 @@ void CoinCounter::HandleDataChange() {
 }
 
 void CoinCounter::Refresh() {
-  const int coins = raceInfo     ? raceInfo->CoinsCollected()
-                    : playerData ? playerData->NumCoins()
-                                 : 0;
+  const int coins = raceInfo ? raceInfo->CoinsCollected() : playerData ? playerData->NumCoins() : 0;
   if (coins == shown) return;
   const bool changed = shown >= 0;
   shown = coins;
