@@ -116,7 +116,8 @@ class HouseRewardedAd : public IRewardedAd {
     // A full-screen backdrop that also catches every touch meant for the game underneath.
     GameObject* back = UiChild(root->transform(), "Backdrop", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     back->AddComponent<Image>()->color = Color(0.09f, 0.11f, 0.2f, 1.0f);
-    GameObject* pic = UiChild(root->transform(), "Picture", {0, 0}, {1, 1}, {0, 10}, {-80, -120});
+    GameObject* pic =
+        UiChild(root->transform(), "Picture", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 10}, {880, 495});
     auto* picture = pic->AddComponent<Image>();
     picture->preserveAspect = true;
     picture->raycastTarget = false;

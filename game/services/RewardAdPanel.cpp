@@ -77,8 +77,8 @@ void RewardAdPanel::Awake() {
   if (before) before->SetActive(true);
   if (after) after->SetActive(false);
   if (panel) panel->gameObject()->SetActive(false);
-  // The dimming catches stray taps, so it is there only while the offer is.
-  if (image) image->gameObject()->SetActive(false);
+  // The dimming catches stray taps only while the offer is up.
+  if (image) image->raycastTarget = false;
 }
 
 void RewardAdPanel::OnDestroy() {
@@ -126,7 +126,7 @@ void RewardAdPanel::Open() {
   panel->gameObject()->SetActive(true);
   engine::Tweens::Kill(panel);
   if (image) {
-    image->gameObject()->SetActive(true);
+    image->raycastTarget = true;
     engine::Tweens::Fade(image, kDimAlpha, kFadeSeconds).From(0.0f).SetUnscaled();
   }
   MovePanel(hiddenPoint, 0.0f);
@@ -192,7 +192,7 @@ void RewardAdPanel::Close() {
   auto finish = [self] {
     if (!self) return;
     if (self->panel) self->panel->gameObject()->SetActive(false);
-    if (self->image) self->image->gameObject()->SetActive(false);
+    if (self->image) self->image->raycastTarget = false;
     if (self->before) self->before->SetActive(true);
     if (self->after) self->after->SetActive(false);
     self->busy = false;

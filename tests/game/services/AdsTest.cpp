@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <set>
@@ -9,10 +10,12 @@
 
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/input/InputInjector.h"
 #include "engine/platform/HouseAdProvider.h"
 #include "engine/platform/MainThread.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -21,6 +24,7 @@
 #include "engine/serial/SceneFile.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/GameConfigData.h"
@@ -366,6 +370,89 @@ TEST_F(AdsTest, TheBillboardShowsAHousePictureAndAskForTheNextWhenItGoes) {
   EXPECT_TRUE(ads->NativeAd()->IsLoading() || ads->NativeAd()->IsLoaded());
   Frames(2);
   EXPECT_TRUE(ads->IsNativeAdReady());
+}
+
+}  // namespace
+}  // namespace zk
+
+namespace zk {
+namespace {
+
+// Pictures of the offer, the house ad and a level's billboard, for looking at.
+class AdsScreenshots : public ::testing::Test {
+ protected:
+  void Start(int width, int height) {
+    engine::ApplicationOptions options;
+    options.headless = true;
+    options.frameTime = 0.02f;
+    options.assetsDir = ZK_ASSETS_DIR;
+    options.generatedDir = ZK_GENERATED_DIR;
+    options.dataDir = data.path();
+    options.windowWidth = width;
+    options.windowHeight = height;
+    ASSERT_TRUE(engine::Application::Init(options));
+  }
+  void TearDown() override { engine::Application::Shutdown(); }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine::Application::Step();
+  }
+  void Shot(const std::string& path) {
+    engine::RenderSystem::instance()->RequestScreenshot(path);
+    Frames(2);
+    EXPECT_TRUE(std::filesystem::exists(path)) << path;
+  }
+  testing_support::TempDir data;
+};
+
+TEST_F(AdsScreenshots, OfferHouseAdAndBillboard) {
+  const char* dir = std::getenv("ZK_SHOT_DIR");
+  if (dir == nullptr || *dir == '\0') GTEST_SKIP() << "set ZK_SHOT_DIR to write the pictures";
+  struct Size {
+    int w, h;
+  };
+  for (Size size : {Size{1280, 720}, Size{1024, 768}}) {
+    const std::string tag = std::to_string(size.w) + "x" + std::to_string(size.h);
+    Start(size.w, size.h);
+    auto* player = engine::AssetDatabase::Get<PlayerData>("PlayerData");
+    player->GameConfigData()->raceAdFrequency = 1;
+    player->GameConfigData()->makeAdFrequency = 1;
+    AdManager* ads = AdManager::Instance();
+    engine::SceneManager::LoadScene("2_GarageScene");
+    Frames(40);
+    for (AdLocation where : {AdLocation::Make, AdLocation::Race}) {
+      RewardAdPanel* panel = RewardAdPanel::Offer(where, [] {});
+      ASSERT_NE(panel, nullptr);
+      Frames(60);
+      const std::string name = where == AdLocation::Make ? "make" : "race";
+      Shot(std::string(dir) + "/ad-offer-" + name + "-" + tag + ".png");
+      if (where == AdLocation::Race) {
+        panel->yesBtn->onClick.Invoke();
+        Frames(120);
+        Shot(std::string(dir) + "/ad-house-" + tag + ".png");
+        Frames(static_cast<int>((ads->houseAdSeconds - 2.4f + 0.8f) * 50));  // thanking
+        Shot(std::string(dir) + "/ad-thanks-" + tag + ".png");
+      } else {
+        panel->noBtn->onClick.Invoke();
+      }
+      Frames(200);
+    }
+    // The billboard of a level, seen through a camera of its own.
+    engine::Application::Shutdown();
+    Start(size.w, size.h);
+    AdManager::Instance();
+    Frames(3);
+    engine::GameObject* level =
+        engine::Instantiate(engine::AssetDatabase::GetTemplate("LevelForest1"));
+    engine::Transform* board = level->transform()->Find("NativeAdBillboard");
+    engine::GameObject* cam = engine::GameObject::Create("ShotCamera");
+    auto* camera = cam->AddComponent<engine::Camera>();
+    camera->orthographicSize = 14.0f;
+    const glm::vec3 at = board->position();
+    cam->transform()->SetPosition({at.x, at.y + 8.0f, -10.0f});
+    Frames(5);
+    Shot(std::string(dir) + "/ad-billboard-" + tag + ".png");
+    engine::Application::Shutdown();
+  }
 }
 
 }  // namespace
