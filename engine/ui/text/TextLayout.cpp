@@ -342,6 +342,13 @@ TextLayout TextLayout::Build(const Request& req) {
           SDL_Rect dst{static_cast<int>(std::lround(l.boxes[i].x)), y, e.surface->w, e.surface->h};
           SDL_SetSurfaceBlendMode(e.surface, SDL_BLENDMODE_BLEND);
           SDL_BlitSurface(e.surface, nullptr, canvas, &dst);
+          // Links are underlined, so that a reader sees what can be tapped.
+          if (l.boxes[i].link >= 0) {
+            const int thickness = std::max(1, px / 16);
+            SDL_Rect line{dst.x, static_cast<int>(l.boxes[i].y) + ascent + std::max(1, px / 10),
+                          static_cast<int>(std::lround(l.boxes[i].width)), thickness};
+            SDL_FillRect(canvas, &line, SDL_MapRGBA(canvas->format, 255, 255, 255, 255));
+          }
         }
       out.texture = Texture2D::Create(out.width, out.height);
       SDL_LockSurface(canvas);

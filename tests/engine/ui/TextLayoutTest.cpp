@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "engine/render/Texture2D.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/text/TextLayout.h"
 #include "engine/ui/text/TextMarkup.h"
@@ -78,6 +80,26 @@ TEST(TextLayoutTest, WrapsAtSpacesAndKeepsLinkRuns) {
   EXPECT_EQ(wrapped.LinkAt(-5, -5), -1);
   // Explicit breaks.
   EXPECT_EQ(Lay("a\nb<br>c").lineCount, 3);
+}
+
+// A link is underlined: the row below the baseline holds ink across the link's whole width, and
+// none under plain text.
+TEST(TextLayoutTest, LinksAreUnderlined) {
+  auto inkAcross = [](const TextLayout& l, const TextLayout::Box& b) {
+    int best = 0;
+    for (int y = static_cast<int>(b.y); y < static_cast<int>(b.y + b.height); ++y) {
+      int ink = 0;
+      for (int x = static_cast<int>(b.x) + 1; x < static_cast<int>(b.x + b.width) - 1; ++x)
+        if (l.texture->GetPixel(x, y).a > 0.5f) ++ink;
+      best = std::max(best, ink);
+    }
+    return best / (b.width - 2.0f);
+  };
+  const TextLayout linked = Lay("<link=\"terms\">terms</link>");
+  const TextLayout plain = Lay("terms");
+  ASSERT_TRUE(linked.texture && plain.texture);
+  EXPECT_GT(inkAcross(linked, linked.boxes.front()), 0.95f);
+  EXPECT_LT(inkAcross(plain, plain.boxes.front()), 0.9f);
 }
 
 TEST(TextLayoutTest, MarkupSurvivesBrokenInput) {
