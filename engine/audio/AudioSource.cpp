@@ -42,8 +42,10 @@ void AudioSource::Play() {
   if (!clip || clip->length() <= 0.0f) return;
   playing_ = true;
   if (auto* audio = AudioSystem::Instance())
-    if (Mix_Chunk* chunk = clip->chunk())
+    if (Mix_Chunk* chunk = clip->chunk()) {
       channel_ = audio->Play(chunk, loop, mute ? 0.0f : volume_, Flags(), this);
+      audio->SetPitch(channel_, this, Rate());
+    }
 }
 
 void AudioSource::Stop() {
@@ -81,6 +83,15 @@ void AudioSource::SetMute(bool m) {
   ApplyVolume();
 }
 
+void AudioSource::SetPitch(float p) {
+  pitch_ = p;
+  if (auto* audio = AudioSystem::Instance()) audio->SetPitch(channel_, this, Rate());
+}
+
+float AudioSource::Rate() const {
+  return std::clamp(pitch_, Mixer::kMinRate, Mixer::kMaxRate);
+}
+
 unsigned AudioSource::Flags() const {
   return (duckable ? Mixer::kDuckable : 0u) | (ducksOthers ? Mixer::kDucksOthers : 0u);
 }
@@ -99,7 +110,7 @@ void AudioSource::ApplyVolume() {
 void AudioSource::Update() {
   if (!playing_ || paused_ || !clip) return;
   const float len = clip->length();
-  time_ += Time::unscaledDeltaTime();
+  time_ += Time::unscaledDeltaTime() * Rate();
   if (time_ < len) return;
   if (loop && len > 0.0f) {
     time_ = std::fmod(time_, len);

@@ -9,8 +9,8 @@ class AudioClip;
 
 // Plays one clip. Its clock runs on real (unscaled) frame time, as sound does while the game is
 // paused, so `time()` and `isPlaying()` are the same in every run; a clip that does not loop
-// stops when its length has passed. Pitch is kept but not applied to the sound. Stopping fades
-// the sound out over a few milliseconds, so it never clicks.
+// stops when its length has passed. Pitch is the playback speed (0.1 to 3: 2 is an octave up and
+// ends in half the time). Stopping fades the sound out over a few milliseconds, so it never clicks.
 class AudioSource : public Component {
  public:
   ENGINE_TYPE_NAME(AudioSource)
@@ -36,7 +36,7 @@ class AudioSource : public Component {
   float volume() const { return volume_; }
   void SetVolume(float v);
   float pitch() const { return pitch_; }
-  void SetPitch(float p) { pitch_ = p; }
+  void SetPitch(float p);
   void SetMute(bool m);
   void SetDucking(bool isDuckable, bool ducks);
   // The mixer channel in use, or -1.
@@ -50,6 +50,7 @@ class AudioSource : public Component {
  private:
   void ApplyVolume();
   unsigned Flags() const;
+  float Rate() const;
   void Halt();
   float volume_ = 1;
   float pitch_ = 1;

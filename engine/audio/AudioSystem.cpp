@@ -152,6 +152,11 @@ void AudioSystem::Pause(int channel, const AudioSource* owner, bool paused) {
   mixer_->SetPaused(channel, paused);
 }
 
+void AudioSystem::SetPitch(int channel, const AudioSource* owner, float pitch) {
+  if (!Owns(channel, owner)) return;
+  mixer_->SetRate(channel, pitch);
+}
+
 void AudioSystem::SetFlags(int channel, const AudioSource* owner, unsigned flags) {
   if (!Owns(channel, owner)) return;
   mixer_->SetFlags(channel, flags);

@@ -30,6 +30,7 @@ class AudioSystem : public EngineSystem {
   void SetVolume(int channel, const AudioSource* owner, float volume);
   void Pause(int channel, const AudioSource* owner, bool paused);
   void SetFlags(int channel, const AudioSource* owner, unsigned flags);
+  void SetPitch(int channel, const AudioSource* owner, float pitch);
   // Before a decoded sound is freed: no voice may read it any more (even between engine runs).
   static void ReleaseSound(const Mix_Chunk* chunk);
   // Off: the device plays silence and the mixer advances only when called (tests and offline

@@ -58,6 +58,12 @@ void Mixer::SetPaused(int voice, bool paused) {
   if (Valid(voice)) voices_[static_cast<std::size_t>(voice)].paused = paused;
 }
 
+void Mixer::SetRate(int voice, float rate) {
+  std::lock_guard lock(mutex_);
+  if (Valid(voice))
+    voices_[static_cast<std::size_t>(voice)].rate = std::clamp(rate, kMinRate, kMaxRate);
+}
+
 void Mixer::SetFlags(int voice, unsigned flags) {
   std::lock_guard lock(mutex_);
   if (Valid(voice)) voices_[static_cast<std::size_t>(voice)].flags = flags;
@@ -110,19 +116,31 @@ void Mixer::Mix(std::int16_t* out, int frames) {
       // A paused voice that has gone quiet holds its place.
       if (v.paused && g0 <= 0.0f) continue;
       const std::int16_t* s = v.sound.samples;
+      const auto length = static_cast<double>(v.sound.frames);
       float g = g0;
       for (int k = 0; k < n; ++k) {
         const float a = std::min(1.0f, static_cast<float>(k + 1) / kRampFrames);
         g = g0 + (target - g0) * a;
-        const std::int16_t* frame = s + v.pos * static_cast<std::size_t>(ch);
+        // Between two frames when the pitch is not 1: read linearly between them (across the
+        // seam for a loop).
+        const auto i0 = static_cast<std::size_t>(v.pos);
+        const float frac = static_cast<float>(v.pos - static_cast<double>(i0));
+        std::size_t i1 = i0 + 1;
+        if (i1 >= v.sound.frames) i1 = v.loop ? 0 : i0;
+        const std::int16_t* f0 = s + i0 * static_cast<std::size_t>(ch);
+        const std::int16_t* f1 = s + i1 * static_cast<std::size_t>(ch);
         float* dst = scratch_.data() + static_cast<std::ptrdiff_t>(k) * ch;
-        for (int c = 0; c < ch; ++c) dst[c] += static_cast<float>(frame[c]) * g;
-        if (++v.pos >= v.sound.frames) {
+        for (int c = 0; c < ch; ++c) {
+          const float x0 = f0[c];
+          dst[c] += (x0 + (static_cast<float>(f1[c]) - x0) * frac) * g;
+        }
+        v.pos += v.rate;
+        if (v.pos >= length) {
           if (!v.loop) {
             v.active = false;
             break;
           }
-          v.pos = 0;
+          v.pos -= length * std::floor(v.pos / length);
         }
       }
       v.gain = g;

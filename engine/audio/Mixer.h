@@ -30,6 +30,9 @@ class Mixer {
     std::size_t frames = 0;
   };
   enum Flags : unsigned { kDuckable = 1, kDucksOthers = 2 };
+  // Playback speed (pitch) range: 1 plays as recorded, 2 an octave up and twice as fast.
+  static constexpr float kMinRate = 0.1f;
+  static constexpr float kMaxRate = 3.0f;
 
   explicit Mixer(int channels);
 
@@ -43,6 +46,7 @@ class Mixer {
   void SetVolume(int voice, float volume);
   void SetPaused(int voice, bool paused);
   void SetFlags(int voice, unsigned flags);
+  void SetRate(int voice, float rate);
   // True from Play until the sound ended or the fade after Stop finished.
   bool IsActive(int voice) const;
   // Voices in use now, fading ones included.
@@ -60,7 +64,8 @@ class Mixer {
  private:
   struct Voice {
     Sound sound;
-    std::size_t pos = 0;
+    double pos = 0;  // in frames; between two when the rate is not 1
+    float rate = 1;
     float volume = 1;
     float gain = 0;  // applied now, ramping toward the target
     unsigned flags = 0;

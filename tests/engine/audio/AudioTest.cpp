@@ -127,6 +127,17 @@ TEST_F(AudioTest, ManyOverlappingEffectsAllGetAChannel) {
   EXPECT_GE(engine::AudioSystem::Instance()->channelCount(), 48);
 }
 
+TEST_F(AudioTest, APitchedUpSoundEndsSooner) {
+  auto* s = Source();
+  s->SetPitch(2.0f);
+  s->Play();
+  Frames(12);
+  EXPECT_TRUE(s->isPlaying());
+  EXPECT_NEAR(s->time(), 0.48f, 1e-3f);
+  Frames(1);
+  EXPECT_FALSE(s->isPlaying());  // half a second of sound in a quarter of a second
+}
+
 TEST_F(AudioTest, VolumeFadesWithATweenOnRealTime) {
   auto* s = Source(true);
   s->SetVolume(1);

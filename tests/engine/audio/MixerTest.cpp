@@ -113,6 +113,21 @@ TEST(MixerTest, LoopsWrapOnTheSampleAndShortSoundsEnd) {
     ASSERT_EQ(out[static_cast<std::size_t>(k) * 2], ((1024 + k) % 100) * 100) << k;
 }
 
+TEST(MixerTest, PitchReadsFasterBetweenFramesAndEndsSooner) {
+  Mixer m(2);
+  std::vector<std::int16_t> ramp;
+  for (int i = 0; i < 4000; ++i)
+    ramp.insert(ramp.end(), {std::int16_t(i * 4), std::int16_t(i * 4)});
+  const int v = m.Play(SoundOf(ramp), false, 1.0f);
+  m.SetRate(v, 1.5f);
+  auto out = MixFor(m, 1024);
+  // Past the start ramp, frame k reads 1.5 k of the sound: halfway between two of its frames.
+  EXPECT_EQ(out[1001 * 2], static_cast<std::int16_t>(std::lround(1001 * 1.5 * 4)));
+  out = MixFor(m, 2048);
+  EXPECT_FALSE(m.IsActive(v));  // 4000 frames at 1.5 are over in under 2700
+  m.SetRate(-1, 2.0f);          // unknown voices are ignored
+}
+
 TEST(MixerTest, MusicDipsUnderAJingleAndPausedSoundsHoldTheirPlace) {
   Mixer m(2);
   const auto music = Constant(48000, 10000);
