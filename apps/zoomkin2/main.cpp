@@ -39,6 +39,7 @@ int CountObjects() {
 struct StartupFrames {
   static inline std::uint64_t last = 0;
   static inline std::uint64_t longest = 0;
+  static inline std::uint64_t first = 0;
   static inline int frames = 0;
   static inline bool done = false;
 };
@@ -48,7 +49,9 @@ class StartupFrameWatch : public engine::EngineSystem {
   void EndFrame() override {
     if (StartupFrames::done) return;
     const std::uint64_t now = SDL_GetTicks64();
-    if (StartupFrames::last != 0)
+    // The first frame opens the window and uploads the logo: it is reported on its own.
+    if (StartupFrames::frames == 1) StartupFrames::first = now - StartupFrames::last;
+    if (StartupFrames::frames > 1)
       StartupFrames::longest = std::max(StartupFrames::longest, now - StartupFrames::last);
     StartupFrames::last = now;
     ++StartupFrames::frames;
@@ -184,7 +187,8 @@ int main(int argc, char** argv) {
                           std::to_string(SDL_GetTicks64() - startTicks) + " ms");
         if (s->name() == "2_GarageScene" && !StartupFrames::done) {
           StartupFrames::done = true;
-          engine::Log::Info("start-up: longest frame " + std::to_string(StartupFrames::longest) +
+          engine::Log::Info("start-up: first frame " + std::to_string(StartupFrames::first) +
+                            " ms, then the longest " + std::to_string(StartupFrames::longest) +
                             " ms in " + std::to_string(StartupFrames::frames) + " frames");
         }
       });

@@ -41,9 +41,18 @@ RenderDevice::RenderDevice(const Options& options) : headless_(options.headless)
       Log::Warning(std::string("no display, drawing headless: ") + SDL_GetError());
       headless_ = true;
     } else {
-      window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                 SDL_WINDOWPOS_CENTERED, options.width, options.height,
-                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+      // The asked size, shrunk (same shape) to fit a smaller screen with room for its panels.
+      int width = options.width, height = options.height;
+      SDL_Rect usable{};
+      if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        const double fit = std::min({1.0, usable.w * 0.9 / width, usable.h * 0.9 / height});
+        width = static_cast<int>(width * fit);
+        height = static_cast<int>(height * fit);
+      }
+      window_ =
+          SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                           width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+      if (window_) SDL_SetWindowMinimumSize(window_, 480, 360);
       if (window_) {
         renderer_ = SDL_CreateRenderer(
             window_, -1,

@@ -13,6 +13,7 @@ set -uo pipefail
 game="$1"; work="$2"
 log="$work/game.log"
 unset SDL_VIDEODRIVER
+launched=$(date +%s%3N)
 SDL_AUDIODRIVER=dummy "$game" --data-dir "$work/data" >"$log" 2>&1 &
 pid=$!
 waitfor() {  # waitfor PATTERN SECONDS
@@ -23,15 +24,22 @@ waitfor() {  # waitfor PATTERN SECONDS
   done
   echo "timed out waiting for: $1"; cat "$log"; return 1
 }
-click() { xdotool mousemove --sync "$1" "$2" click 1; sleep 0.3; }
+# Points in the window (1280 x 720 on this screen), whatever the window's place on the screen.
+click() { xdotool mousemove --window "$wid" --sync "$1" "$2" click 1; sleep 0.3; }
 waitfor "shown: 1_SplashScene" 30 || exit 1
 wid="$(xdotool search --sync --name 'zoomkin 2' | head -1)"
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 echo "window ${WIDTH}x${HEIGHT}"
+[ "$WIDTH" = 1280 ] && [ "$HEIGHT" = 720 ] || { echo "the window should open at 1280 x 720"; exit 1; }
 sleep 1.5                      # the consent characters settle
 click 450 400                  # the agreement box
 click 640 526                  # continue
-click 640 495                  # start
+# The window is made 4:3: the title lays itself out again and the start button moves.
+xdotool windowsize --sync "$wid" 1024 768; sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+echo "resized to ${WIDTH}x${HEIGHT}"
+click 512 560                  # start, at 4:3
+echo "start pressed $(( $(date +%s%3N) - launched )) ms after launch"
 waitfor "shown: 2_GarageScene" 30 || exit 1
 sleep 3
 kill -0 "$pid" 2>/dev/null || { echo "the game closed itself at the garage"; cat "$log"; exit 1; }
@@ -39,10 +47,10 @@ echo "still running at the garage"
 grep "shown:\|start-up:" "$log"
 # The garage's cog opens the settings, Escape closes them again; the cog and the settings' quit
 # end the game, which saves as it goes.
-click 83 83
+click 89 89
 xdotool key Escape; sleep 0.5
-click 83 83
-click 880 470
+click 89 89
+click 734 486
 for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$pid" 2>/dev/null; then
   echo "the settings' quit did not end the game"; kill -TERM "$pid"; wait "$pid"; exit 1
@@ -53,7 +61,7 @@ grep -q '"hasAgreedToTerms": true' "$work/data/gameSave.json" || { echo "no save
 exit "$rc"
 INNER
 chmod +x "$work/play.sh"
-xvfb-run -a -s "-screen 0 1280x720x24" "$work/play.sh" "$game" "$work"
+xvfb-run -a -s "-screen 0 1920x1080x24" "$work/play.sh" "$game" "$work"
 rc=$?
 # xvfb-run itself failing to start a server is a skip, not a failure.
 [ $rc -eq 1 ] && ! xvfb-run -a true 2>/dev/null && { echo "skip: Xvfb cannot start"; exit 77; }
