@@ -160,6 +160,38 @@ TEST_F(DataManagerTest, TheLoadAndAFailedSaveAreLoggedOnce) {
   engine::Log::SetSink({});
 }
 
+// When the file can't be kept aside (here every kept name is taken, as a full disk or a folder
+// that can't be written would make it), the game plays on but never writes over it, not even
+// when it quits; the player's erase is the one way past it.
+TEST_F(DataManagerTest, AFileThatCouldNotBeKeptAsideIsNeverReplaced) {
+  for (int n = 1; n <= 10000; ++n) {
+    WriteBytes(dir / ("gameSave.damaged-" + std::to_string(n) + ".json"), "");
+  }
+  for (const char* bytes :
+       {R"({"saveVersion": 0, "coinCount": 1234})", R"({"saveVersion": 4, "coinCount": "1234"})"}) {
+    SCOPED_TRACE(bytes);
+    TearDown();
+    SetUp();
+    WriteBytes(SaveFile(), bytes);
+    zk::DataManager* dm = Start();
+    EXPECT_FALSE(dm->LastLoadReport().keptCopy);
+    EXPECT_FALSE(dm->LastLoadReport().mayReplace);
+    EXPECT_TRUE(progress->IsInitialised());
+    dm->Save();
+    EXPECT_FALSE(dm->LastSaveSucceeded());
+    engine::Application::Shutdown();  // the save on quit is refused too
+    EXPECT_EQ(ReadBytes(SaveFile()), bytes);
+  }
+  engine::ApplicationOptions options = engine::Application::options();
+  options.dataDir = dir.path().string();
+  engine::Application::Init(options);
+  progress = engine::AssetDatabase::Create<zk::PlayerData>("PlayerData");
+  zk::DataManager* dm = Start();
+  dm->ClearData();
+  EXPECT_TRUE(dm->LastSaveSucceeded());
+  EXPECT_EQ(FileVersion(), 4);
+}
+
 TEST_F(DataManagerTest, ARecordMissingMembersIsRepairedAndKeepsWhatCouldBeRead) {
   WriteBytes(SaveFile(), R"({"saveVersion": 4, "coinCount": 321, "selectedLanguage": "de"})");
   zk::DataManager* dm = Start();
