@@ -60,24 +60,6 @@ std::filesystem::path AnalyticsFolder() {
   return std::filesystem::path(data) / "analytics";
 }
 
-// The localiser's language and its change notification, once that service offers them.
-template <class L>
-std::string CurrentLanguage(L* l) {
-  if constexpr (requires { std::string(l->SelectedLanguage()); }) {
-    if (l) return std::string(l->SelectedLanguage());
-  }
-  return "en-gb";
-}
-
-template <class L, class A>
-void SubscribeLanguage(L* l, A* owner, bool add) {
-  if constexpr (requires { l->OnLanguageChanged.Remove(owner, &A::HandleLanguageChanged); }) {
-    if (!l) return;
-    l->OnLanguageChanged.Remove(owner, &A::HandleLanguageChanged);
-    if (add) l->OnLanguageChanged.Add(owner, &A::HandleLanguageChanged);
-  }
-}
-
 }  // namespace
 
 AnalyticsManager::AnalyticsManager() = default;
@@ -129,13 +111,14 @@ void AnalyticsManager::OnAwake() {
   analyticsAdapter->SetService(MakeService());
   Subscribe();
   Localiser* localiser = Localiser::exists() ? Localiser::Instance() : nullptr;
-  analyticsAdapter->Initialise(buildInfo && buildInfo->IsDebug(), CurrentLanguage(localiser),
-                               GameInfo::Version(), buildInfo ? buildInfo->BuildNumber() : "",
+  const std::string language = localiser ? localiser->SelectedLanguage() : "en-gb";
+  analyticsAdapter->Initialise(buildInfo && buildInfo->IsDebug(), language, GameInfo::Version(),
+                               buildInfo ? buildInfo->BuildNumber() : "",
                                buildInfo ? buildInfo->BuildDate() : "");
 }
 
 void AnalyticsManager::Subscribe() {
-  if (Localiser::exists()) SubscribeLanguage(Localiser::Instance(), this, true);
+  SubscribeLanguage();
   // The engine's own scene-loaded notice, which the scene controller re-raises: listening here
   // does not bring the scene controller up ahead of its turn at boot.
   engine::SceneManager::sceneLoaded.Remove(this, &AnalyticsManager::HandleSceneLoaded);
@@ -143,10 +126,30 @@ void AnalyticsManager::Subscribe() {
   subscribed = true;
 }
 
+void AnalyticsManager::SubscribeLanguage() {
+  if (!Localiser::exists()) return;
+  Localiser* localiser = Localiser::Instance();
+  if (!localiser) return;
+  localiser->OnLanguageChanged.Remove(this, &AnalyticsManager::HandleLanguageChanged);
+  localiser->OnLanguageChanged.Add(this, &AnalyticsManager::HandleLanguageChanged);
+  languageSubscribed = true;
+}
+
+void AnalyticsManager::Update() {
+  // The localiser comes up after this service at boot: listen from the first frame it exists,
+  // starting with the language it chose meanwhile.
+  if (!languageSubscribed && analyticsAdapter && Localiser::exists()) {
+    SubscribeLanguage();
+    if (languageSubscribed) HandleLanguageChanged(Localiser::Instance()->SelectedLanguage());
+  }
+}
+
 void AnalyticsManager::Unsubscribe() {
   if (!subscribed) return;
-  if (Localiser::exists() && !Localiser::Quitting())
-    SubscribeLanguage(Localiser::Instance(), this, false);
+  if (languageSubscribed && Localiser::exists() && !Localiser::Quitting())
+    if (Localiser* localiser = Localiser::Instance())
+      localiser->OnLanguageChanged.Remove(this, &AnalyticsManager::HandleLanguageChanged);
+  languageSubscribed = false;
   engine::SceneManager::sceneLoaded.Remove(this, &AnalyticsManager::HandleSceneLoaded);
   subscribed = false;
 }

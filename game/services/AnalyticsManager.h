@@ -104,9 +104,11 @@ class AnalyticsManager : public SingletonMB<AnalyticsManager> {
   void OnDisable() override;
   void OnDestroy() override;
   void OnApplicationPause(bool paused) override;
+  void Update() override;
 
  private:
   void Subscribe();
+  void SubscribeLanguage();
   void Unsubscribe();
   void HandleSceneLoaded(engine::Scene* scene, engine::LoadSceneMode mode);
   void SendInteraction(const std::string& interactionName, engine::AnalyticsData data);
@@ -123,6 +125,7 @@ class AnalyticsManager : public SingletonMB<AnalyticsManager> {
   std::string currentSubsectionName;
   std::string installId;
   bool subscribed = false;
+  bool languageSubscribed = false;
 };
 
 }  // namespace zk

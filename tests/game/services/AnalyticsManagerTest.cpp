@@ -11,6 +11,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/platform/InstallId.h"
 #include "game/core/DataManager.h"
+#include "game/localisation/Localiser.h"
 #include "game/services/AnalyticsAdapter.h"
 #include "tests/game/core/ProgressFixture.h"
 #include "tests/game/services/AnalyticsRecording.h"
@@ -416,6 +417,44 @@ TEST_F(AnalyticsInstallTest, RecordsWaitInTheQueueFileWhenNoCollectorIsSet) {
   EXPECT_NE(lines[0].find("\"kind\":\"lifecycle\""), std::string::npos) << lines[0];
   EXPECT_NE(lines[1].find("\"pagename\":\"garage\""), std::string::npos) << lines[1];
   EXPECT_NE(lines[1].find(id), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zk
+
+namespace zk {
+namespace {
+
+// The shipped localiser, which comes up after analytics at boot.
+class AnalyticsLanguageTest : public testing_support::EngineTest {
+ protected:
+  void SetUp() override {
+    assetsDir = ZK_ASSETS_DIR;
+    dataDir = data.path();
+    EngineTest::SetUp();
+  }
+  testing_support::TempDir data;
+  std::vector<test::Recorded> records;  // outlives the engine run, which reports its end
+};
+
+TEST_F(AnalyticsLanguageTest, TheLocalisersLanguageReachesEveryRecordOnceItIsUp) {
+  AnalyticsManager* manager = AnalyticsManager::Instance();
+  manager->Adapter()->SetService(std::make_unique<test::RecordingAnalytics>(&records));
+  Localiser* localiser = Localiser::Instance();
+  ASSERT_NE(localiser, nullptr);
+  localiser->SetSelectedLanguage("fr");
+  Frames(1);
+  struct Lang {
+    const char* code;
+    const char* sent;
+  };
+  for (Lang l : {Lang{"sv", "sw"}, Lang{"es-419", "es-mx"}, Lang{"de", "de"}}) {
+    localiser->SetSelectedLanguage(l.code);
+    records.clear();
+    manager->TrackInteraction("garage shop button click");
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(*records[0].data.Find("language"), l.sent) << l.code;
+  }
 }
 
 }  // namespace
