@@ -14,9 +14,16 @@ if(RSVG_CONVERT_PROGRAM)
     string(REGEX REPLACE "\\.svg$" ".png" rel "${rel}")
     set(out "${ZK_ART_DIR}/${rel}")
     get_filename_component(outDir "${out}" DIRECTORY)
+    # The tracks' background layers and ground are drawn several times their size on a race
+    # screen: made at four times their size (their Sprite assets count four times the pixels
+    # per unit), so they stay sharp at 1080 lines.
+    set(zoom "")
+    if(rel MATCHES "^tracks/[A-Za-z]*(Far|Near|Clouds|Fill|Edge)\\.png$")
+      set(zoom "--zoom=4")
+    endif()
     add_custom_command(OUTPUT "${out}"
       COMMAND ${CMAKE_COMMAND} -E make_directory "${outDir}"
-      COMMAND ${RSVG_CONVERT_PROGRAM} --format=png --output "${out}" "${svg}"
+      COMMAND ${RSVG_CONVERT_PROGRAM} --format=png ${zoom} --output "${out}" "${svg}"
       DEPENDS "${svg}"
       COMMENT "Rasterising art/${rel}" VERBATIM)
     list(APPEND ZK_ART_OUTPUTS "${out}")

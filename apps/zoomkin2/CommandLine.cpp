@@ -61,6 +61,12 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
       if (!value(analyticsLog) || analyticsLog.empty()) return "--analytics-log needs a file name";
     } else if (a == "--sound-out") {
       if (!value(soundOut) || soundOut.empty()) return "--sound-out needs a file name";
+    } else if (a == "--window") {
+      const auto x = value(v) ? v.find('x') : std::string::npos;
+      if (x == std::string::npos || !ParseNumber(v.substr(0, x), windowWidth) ||
+          !ParseNumber(v.substr(x + 1), windowHeight) || windowWidth < 160 || windowHeight < 120 ||
+          windowWidth > 7680 || windowHeight > 4320)
+        return "--window needs WIDTHxHEIGHT, from 160x120 to 7680x4320";
     } else if (a == "--cup") {
       if (!value(cup) || cup.empty()) return "--cup needs a cup name";
     } else {
@@ -78,6 +84,7 @@ std::string CommandLine::Usage() {
   return "usage: zoomkin2 [--headless] [--frames N] [--fixed-dt SECONDS] [--seed N]\n"
          "                [--data-dir DIR] [--assets DIR] [--demo [NAME]] [--scene NAME]\n         "
          "       [--screenshot FILE] [--analytics-log FILE] [--sound-out FILE]\n"
+         "                [--window WIDTHxHEIGHT]\n"
          "  --demo race [--difficulty Easy|Medium|Hard] [--level NAME]  races with the autopilot\n"
          "  --demo cup [--cup NAME]  races a whole cup; both print results, the same for a seed\n"
          "  --demo journey  a scripted new player walks the screens; one line per scene and "

@@ -24,6 +24,8 @@ struct CommandLine {
   std::string cup;
   std::string analyticsLog;  // every analytics record, as it would be sent
   std::string soundOut;      // a WAV of the run's sound, mixed frame by frame (demos)
+  int windowWidth = 1280;    // --window WIDTHxHEIGHT: the window (or the headless picture) size
+  int windowHeight = 720;
   bool help = false;
 
   // Returns an error message for bad flags.

@@ -158,6 +158,8 @@ int main(int argc, char** argv) {
   options.headless = cl.headless || !hasDisplay;
   options.screenshotPath = cl.screenshot;
   options.fixedDeltaTime = cl.fixedDt;
+  options.windowWidth = cl.windowWidth;
+  options.windowHeight = cl.windowHeight;
   options.seed = cl.seed;
   const GameFolders folders = FindGameFolders();
   options.assetsDir = cl.assetsDir.empty() ? folders.assets : cl.assetsDir;

@@ -32,6 +32,7 @@ void Parallaxer::Visit(engine::FieldVisitor& v) {
   engine::Field(v, "defaultSprite", defaultSprite);
   engine::Field(v, "parallaxSprites", parallaxSprites);
   engine::Field(v, "UseExplicitSorting", UseExplicitSorting);
+  engine::Field(v, "tint", tint);
   engine::Field(v, "ExplicitSorting", ExplicitSorting);
   engine::Field(v, "parallaxItemName", parallaxItemName);
   engine::Field(v, "oth", oth);
@@ -174,7 +175,22 @@ void Parallaxer::MatchTileCount() {
   }
 }
 
+void Parallaxer::SetTint(const engine::Color& c) {
+  tint = c;
+  KeepTileColour();
+  for (engine::SpriteRenderer* r : parallaxRenderers)
+    if (r != nullptr) r->color = tileColour_ * tint;
+}
+
+void Parallaxer::KeepTileColour() {
+  // The tiles' own colour, as the template gave it, before any tint.
+  if (tileColourKnown_ || parallaxRenderers.empty() || parallaxRenderers[0] == nullptr) return;
+  tileColour_ = parallaxRenderers[0]->color;
+  tileColourKnown_ = true;
+}
+
 void Parallaxer::LayOut() {
+  KeepTileColour();
   const float scaleX = transform()->localScale().x;
   const int sorting =
       UseExplicitSorting ? ExplicitSorting : -static_cast<int>(transform()->localPosition().z);
@@ -187,6 +203,7 @@ void Parallaxer::LayOut() {
                          offsetPosition.y, t->localPosition().z});
     parallaxRenderers[i]->SetSprite(s);
     parallaxRenderers[i]->sortingOrder = sorting;
+    parallaxRenderers[i]->color = tileColour_ * tint;
     x += w;
   }
 }

@@ -6,6 +6,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/serial/TypeRegistry.h"
@@ -44,6 +45,16 @@ class Parallaxer : public engine::Component {
   engine::Template* parallaxItemTemplate = nullptr;
   engine::Sprite* defaultSprite = nullptr;
   std::vector<engine::Sprite*> parallaxSprites;
+  // Multiplies every tile's colour: the race hazes far layers toward the sky.
+  engine::Color tint = engine::Color::white();
+  void SetTint(const engine::Color& c);
+
+ private:
+  void KeepTileColour();
+  engine::Color tileColour_ = engine::Color::white();
+  bool tileColourKnown_ = false;
+
+ public:
   bool UseExplicitSorting = false;
   int ExplicitSorting = 0;
   std::string parallaxItemName = "ParallaxItem";

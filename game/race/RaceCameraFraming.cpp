@@ -8,6 +8,10 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics2d/Rigidbody2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture2D.h"
 #include "engine/serial/FieldVisitor.h"
 #include "game/race/DrivingModel.h"
 #include "game/race/RaceController.h"
@@ -28,11 +32,32 @@ void RaceCameraFraming::Visit(engine::FieldVisitor& v) {
   engine::Field(v, "groundMargin", groundMargin);
   engine::Field(v, "battleMargin", battleMargin);
   engine::Field(v, "sizeDamping", sizeDamping);
+  engine::Field(v, "hazeColour", hazeColour);
+  engine::Field(v, "hazeSortingOrder", hazeSortingOrder);
 }
 
 float RaceCameraFraming::FramedSize(float carY, float groundY) const {
   const float needed = (std::abs(carY - groundY) + 2.0f * groundMargin) * 0.5f;
   return std::clamp(needed, drivingSize, maxSize);
+}
+
+void RaceCameraFraming::Start() {
+  engine::GameObject* go = engine::GameObject::Create("Haze", transform());
+  haze = go->AddComponent<engine::SpriteRenderer>();
+  haze->SetSprite(engine::Sprite::Create(engine::Texture2D::Create(4, 4, engine::Color::white()),
+                                         {0, 0, 4, 4}, {0.5f, 0.5f}, 4.0f));
+  haze->color = hazeColour;
+  haze->sortingOrder = hazeSortingOrder;
+}
+
+void RaceCameraFraming::LateUpdate() {
+  engine::Camera* cam = engine::Camera::main();
+  if (haze == nullptr || cam == nullptr) return;
+  // Over the whole view whatever the zoom or the aspect, with room for the camera's next move.
+  const glm::vec3 c = cam->transform()->position();
+  const float h = cam->orthographicSize * 2.0f * 3.0f;
+  haze->transform()->SetPosition({c.x, c.y, 1.0f});
+  haze->transform()->SetLocalScale({h * 3.0f, h, 1.0f});
 }
 
 void RaceCameraFraming::Update() {

@@ -2,11 +2,13 @@
 
 #include <vector>
 
+#include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/serial/TypeRegistry.h"
 
 namespace engine {
+class SpriteRenderer;
 class Transform;
 class VirtualCamera;
 }  // namespace engine
@@ -36,15 +38,23 @@ class RaceCameraFraming : public engine::Component {
   float groundMargin = 3.0f;  // kept below the ground line and above the car
   float battleMargin = 4.0f;
   float sizeDamping = 0.35f;  // seconds to close most of the gap, real time
+  // A veil of sky drawn over the background layers and under the track, so that hills drawn in
+  // the road's colours read as far away and the ground the car drives on stands out.
+  engine::Color hazeColour = engine::Color(0.80f, 0.92f, 1.0f, 0.5f);
+  int hazeSortingOrder = -50;
 
   // The half-height that shows both the car at `carY` and the ground at `groundY`.
   float FramedSize(float carY, float groundY) const;
   float CurrentDrivingSize() const { return currentSize; }
+  engine::SpriteRenderer* Haze() const { return haze; }
+  void Start() override;
+  void LateUpdate() override;
 
  private:
   float currentSize = -1.0f;
   float currentBattleSize = -1.0f;
   engine::Ref<engine::Transform> battleTarget;
+  engine::SpriteRenderer* haze = nullptr;
 };
 
 }  // namespace zk

@@ -20,6 +20,7 @@
 #include "game/core/TransitoryLevelData.h"
 #include "game/core/VehicleDNA.h"
 #include "game/race/OpponentsController.h"
+#include "game/race/Parallaxer.h"
 #include "game/race/PlayerController.h"
 #include "game/race/ProgressIndicator.h"
 #include "game/race/RaceEnd.h"
@@ -127,6 +128,7 @@ bool RaceController::SetUpLevel() {
     return false;
   }
   level = go;
+  HazeBackground();
   // The track templates carry only the finish trigger's collider; the race supplies its logic.
   if (engine::Transform* line = go->transform()->Find("RaceEnd")) {
     auto* end = line->gameObject()->GetComponent<RaceEnd>();
@@ -134,6 +136,17 @@ bool RaceController::SetUpLevel() {
     if (end->raceInfo == nullptr) end->raceInfo = raceInfo;
   }
   return true;
+}
+
+void RaceController::HazeBackground() {
+  // The hills behind are drawn in the road's own greens and browns: hazed toward the sky, the
+  // further the paler, they stay scenery and the ground the car drives on reads as the road.
+  for (Parallaxer* layer : level->GetComponentsInChildren<Parallaxer>(true)) {
+    const float far = std::clamp(layer->speed.x, 0.0f, 1.0f);
+    const float haze = kBackgroundHaze * (0.6f + 0.4f * far);
+    const engine::Color c = engine::Color::Lerp(engine::Color::white(), kHazeColour, haze);
+    layer->SetTint(c);
+  }
 }
 
 engine::GameObject* RaceController::MakeHolder(engine::Template* tpl, engine::GameObject* prototype,

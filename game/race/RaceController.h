@@ -7,6 +7,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -85,6 +86,9 @@ class RaceController : public engine::Component {
   static constexpr float kSlowMotionAfterHitSeconds = 1.2f;
   static constexpr float kSplatSeconds = 3.0f;
   static constexpr int kBattleCamPriority = 100;
+  // How far the background layers fade toward the sky's colour (the farthest the most).
+  static constexpr float kBackgroundHaze = 0.55f;
+  static constexpr engine::Color kHazeColour{0.72f, 0.86f, 1.0f, 1.0f};
 
   void InitCars();
   void OnRaceStart();
@@ -125,6 +129,7 @@ class RaceController : public engine::Component {
   void BuildOpponents(bool volcanic, int count);
   void BuildPlayer(bool volcanic);
   void InitProgress();
+  void HazeBackground();
   engine::GameObject* MakeHolder(engine::Template* tpl, engine::GameObject* prototype,
                                  const char* name, glm::vec3 position, bool player);
   engine::Routine SettleOpponent(engine::Ref<OpponentsController> racer, float delay);

@@ -8,6 +8,7 @@
 #include "engine/serial/FieldVisitor.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
+#include "game/localisation/TextElementLocaliser.h"
 #include "game/race/RaceController.h"
 #include "game/race/VehicleControllerV2.h"
 #include "game/results/RaceInfoData.h"
@@ -228,7 +229,10 @@ void RaceOnboarding::Hide() {
 void RaceOnboarding::ShowText() {
   if (helpText == nullptr) return;
   engine::Tweens::Kill(helpText);
-  helpText->SetText(textId);
+  if (auto* copy = helpText->GetComponent<TextElementLocaliser>())
+    copy->SetNewCopyId(textId);
+  else
+    helpText->SetText(textId);
   helpText->color.a = 1.0f;
 }
 

@@ -1,5 +1,5 @@
 # Writes the track SVGs and their Sprite assets.
-import os, json
+import os, json, re
 import os
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 ART = ROOT + "/art/tracks"
@@ -136,6 +136,13 @@ for strip in ["Clouds", "VolcanicClouds"] + [w + l for w in ("Forest", "Desert",
                                         "pixelsPerUnit": 0.5, "pivot": [0, 0]}
 for whole in ("TrackClouds", "TrackVolcanicClouds"):
     sprites.pop(whole)  # drawn only as layer pieces
+# The build rasterises the background strips and the ground at four times their size (they are
+# drawn several times larger on a race screen): their sprites count four times the pixels.
+HIRES = re.compile(r"art/tracks/\w*(Far|Near|Clouds|Fill|Edge)\.png$")
+for d in sprites.values():
+    if HIRES.search(d["texture"]):
+        if "rect" in d: d["rect"] = [v * 4 for v in d["rect"]]
+        d["pixelsPerUnit"] = d["pixelsPerUnit"] * 4
 for n, d in sprites.items():
     json.dump(d, open(f"{SPR}/{n}.json", "w"))
     open(f"{SPR}/{n}.json", "a").write("\n")

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,22 +14,30 @@
 #include "engine/core/Transform.h"
 #include "engine/input/InputInjector.h"
 #include "engine/physics2d/Rigidbody2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/spline/Spline.h"
 #include "engine/ui/Button.h"
 #include "game/demo/RaceAutopilot.h"
 #include "game/race/BananaSkinsUI.h"
 #include "game/race/DifficultySelect.h"
+#include "game/race/DrivingModel.h"
 #include "game/race/HudMotion.h"
+#include "game/race/Parallaxer.h"
 #include "game/race/PausePanel.h"
 #include "game/race/ProgressIndicator.h"
 #include "game/race/PropPlacer.h"
 #include "game/race/RaceButtons.h"
+#include "game/race/RaceCameraFraming.h"
 #include "game/race/RaceDiagnostics.h"
 #include "game/race/RaceLights.h"
 #include "game/race/RaceOnboarding.h"
 #include "game/race/RaceTeamZoom.h"
 #include "game/race/VehicleControllerV2.h"
 #include "game/ui/ConfirmationPanel.h"
+#include "game/vehicle/Vehicle.h"
+#include "game/vehicle/Wheel.h"
 #include "tests/game/race/RaceSceneFixture.h"
 
 namespace {
@@ -278,6 +287,129 @@ TEST(SplinePoints, RunFromTheFirstPointToTheLast) {
   EXPECT_NEAR(end.y, 10, 1e-4f);
   engine::Spline empty;
   EXPECT_EQ(zk::SplineEx::GetPoint(empty, 0.3f), glm::vec3(0.0f));
+}
+
+}  // namespace
+
+namespace {
+
+// The race camera as the race scene sets it up.
+class RaceCameraTest : public RaceHudTest {
+ protected:
+  zk::VehicleControllerV2* Racing() {
+    LoadRace();
+    Find<zk::DifficultySelect>()->Select(zk::Difficulty::Easy);
+    Seconds(0.5f);
+    raceInfo->TeamZoomFinished();
+    Seconds(6.2f);
+    return race->PlayerVehicle();
+  }
+  static engine::VirtualCamera* Cam(const char* name) {
+    for (auto* c : engine::FindObjectsOfType<engine::VirtualCamera>())
+      if (c->gameObject()->name() == name) return c;
+    return nullptr;
+  }
+};
+
+TEST_F(RaceCameraTest, HighInTheAirTheViewWidensToKeepTheGroundUnderTheCarOnScreen) {
+  zk::VehicleControllerV2* me = Racing();
+  ASSERT_NE(me, nullptr);
+  ASSERT_TRUE(raceInfo->IsRaceInProgress());
+  auto* framing = Find<zk::RaceCameraFraming>();
+  ASSERT_NE(framing, nullptr);
+  Seconds(1.0f);
+  EXPECT_NEAR(framing->CurrentDrivingSize(), framing->drivingSize, 0.5f) << "on the ground";
+  const glm::vec2 p = me->vRB()->position();
+  const float groundY = zk::driving::ProbeGround(p).point.y;
+  // Thrown high (a big ramp): the view follows it up and out.
+  for (auto* w : me->GetVehicle()->wheels)
+    if (w->rb != nullptr) w->rb->SetPosition(w->rb->position() + glm::vec2(0, 26));
+  me->vRB()->SetPosition({p.x, p.y + 26});
+  me->vRB()->SetVelocity({me->vRB()->velocity().x, 0});
+  Seconds(0.6f);
+  engine::Camera* cam = engine::Camera::main();
+  ASSERT_NE(cam, nullptr);
+  const glm::vec2 car = me->vRB()->position();
+  const float ground = zk::driving::ProbeGround(car).point.y;
+  const float top = cam->transform()->position().y + cam->orthographicSize;
+  const float bottom = cam->transform()->position().y - cam->orthographicSize;
+  EXPECT_GT(framing->CurrentDrivingSize(), framing->drivingSize + 4);
+  EXPECT_LT(car.y, top) << "the car stays on screen";
+  EXPECT_GT(ground, bottom) << "and so does the ground under it";
+  EXPECT_LT(ground, groundY + 30.0f) << "the ground probed is the track's";
+}
+
+TEST_F(RaceCameraTest, TheBackgroundIsVeiledUnderTheTrackAndSharpAtAnySize) {
+  Racing();
+  auto* framing = Find<zk::RaceCameraFraming>();
+  ASSERT_NE(framing, nullptr);
+  ASSERT_NE(framing->Haze(), nullptr);
+  int lowestProp = 1000, highestLayer = -1000;
+  for (auto* layer : race->Level()->GetComponentsInChildren<zk::Parallaxer>(true)) {
+    highestLayer = std::max(highestLayer, layer->ExplicitSorting);
+    EXPECT_LT(layer->tint.b, 1.01f);
+  }
+  for (auto* r : race->Level()->GetComponentsInChildren<engine::SpriteRenderer>(true))
+    if (r->gameObject()->name() == "Prop") lowestProp = std::min(lowestProp, r->sortingOrder);
+  EXPECT_GT(framing->Haze()->sortingOrder, highestLayer);
+  EXPECT_LT(framing->Haze()->sortingOrder, lowestProp) << "props and track stay clear";
+  EXPECT_GT(framing->Haze()->color.a, 0.2f);
+  // Sprites of the background count their pixels so that a 1080-line screen shows each pixel
+  // of the picture no larger than two of its own.
+  auto* layerSprite = engine::AssetDatabase::Get<engine::Sprite>("TrackForestFarLayer2");
+  ASSERT_NE(layerSprite, nullptr);
+  const float pxPerUnitOnScreen = 1080.0f / (2.0f * framing->drivingSize) * 1.2f;
+  EXPECT_LE(pxPerUnitOnScreen / layerSprite->pixelsPerUnit(), 2.0f);
+}
+
+TEST(RaceTeamZoomTiming, ACameraAlreadyAtTheFirstSizeSkipsThatStep) {
+  for (const float size : {16.0f, 10.0f}) {
+    zk::RaceInfoData info;
+    int countdowns = 0;
+    info.OnCountdownStarted.Add(&countdowns, [&] { ++countdowns; });
+    auto* camGo = engine::GameObject::Create("Cam");
+    auto* cam = camGo->AddComponent<engine::VirtualCamera>();
+    cam->orthographicSize = size;
+    cam->UpdateState(0.0f);
+    auto* zoom = engine::GameObject::Create("Zoom")->AddComponent<zk::RaceTeamZoom>();
+    zoom->raceInfo = &info;
+    zoom->virtualCamera = cam;
+    zoom->StartTeamZoom();
+    int frames = 0;
+    while (countdowns == 0 && frames < 1000) {
+      engine::Application::Step();
+      ++frames;
+    }
+    const float seconds = frames * engine::Time::deltaTime();
+    EXPECT_NEAR(seconds, size == 16.0f ? 4.0f : 6.0f, 0.1f) << size;
+    engine::DestroyImmediate(zoom->gameObject());
+    engine::DestroyImmediate(camGo);
+  }
+}
+
+TEST(CameraDollyCart, AnInactiveCartStaysAndRaisesNothingAnActiveOneRunsToTheEnd) {
+  auto* pathGo = engine::GameObject::Create("Path");
+  auto* path = pathGo->AddComponent<engine::DollyPath>();
+  path->SetWaypoints({{0, 0, 0}, {10, 0, 0}}, false);
+  auto* cart = engine::GameObject::Create("Cart")->AddComponent<zk::CameraDollyCartMover>();
+  auto* target = engine::GameObject::Create("Target");
+  cart->dollyTrack = path;
+  cart->cameraTarget = target->transform();
+  int ends = 0;
+  cart->OnTrackEnd.Add(&ends, [&] { ++ends; });
+  cart->SetCartPosition(0.5f);
+  EXPECT_EQ(target->transform()->position().x, 0.0f);
+  EXPECT_EQ(ends, 0);
+  cart->isMoverActive = true;
+  cart->SetCartPosition(0.5f);
+  EXPECT_NEAR(target->transform()->position().x, 5.0f, 0.5f);
+  EXPECT_EQ(ends, 0);
+  cart->SetCartPosition(2.0f);  // clamped to the end of an open path
+  EXPECT_NEAR(target->transform()->position().x, 10.0f, 1e-3f);
+  EXPECT_EQ(ends, 1);
+  engine::DestroyImmediate(pathGo);
+  engine::DestroyImmediate(cart->gameObject());
+  engine::DestroyImmediate(target);
 }
 
 }  // namespace
