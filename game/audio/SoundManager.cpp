@@ -40,6 +40,7 @@ struct Shared {
   std::vector<engine::Ref<engine::AudioSource>> playingSFXSounds;
   std::unordered_map<std::uint64_t, float> volumeLookup;
   engine::Tween delayedMusicCall;
+  std::vector<engine::AudioClip*> musicClips;  // every clip played as music this run
   SettingsData* settings = nullptr;
   int voicesPerFamily = 2;
   int maxEffects = 12;
@@ -113,6 +114,28 @@ void MakeRoom(const engine::AudioClip* clip) {
   }
   if (s.maxEffects > 0 && static_cast<int>(shortOnes.size()) >= s.maxEffects)
     DestroySource(shortOnes.front());
+}
+
+// A decoded tune is large (a minute and a half of stereo); the ones not playing are freed a
+// second after another starts, well after its fade, and read again when next asked for.
+void ReleaseOtherMusic(engine::AudioClip* playing) {
+  Shared& s = S();
+  if (std::find(s.musicClips.begin(), s.musicClips.end(), playing) == s.musicClips.end())
+    s.musicClips.push_back(playing);
+  engine::Tweens::DelayedCall(
+      1.0f,
+      [] {
+        Shared& now = S();
+        engine::AudioSource* music = now.currentMusic.get();
+        for (engine::AudioClip* clip : now.musicClips) {
+          if (music != nullptr && music->clip == clip) continue;
+          const bool inUse = std::any_of(
+              now.playingSFXSounds.begin(), now.playingSFXSounds.end(),
+              [clip](const engine::Ref<engine::AudioSource>& r) { return r && r->clip == clip; });
+          if (!inUse && clip->loaded()) clip->Unload();
+        }
+      },
+      true);
 }
 
 // Keeps the switches in the settings and writes them to the save at once: a parent who
@@ -246,6 +269,7 @@ engine::AudioSource* SoundManager::PlaySound(engine::AudioClip* clip, bool shoul
       engine::Destroy(previous->gameObject());
     engine::SceneManager::DontDestroyOnLoad(go);
     s.currentMusic = source;
+    ReleaseOtherMusic(clip);
   } else {
     s.playingSFXSounds.emplace_back(source);
   }

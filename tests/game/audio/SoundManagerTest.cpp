@@ -162,6 +162,14 @@ TEST_F(SoundManagerTest, MusicCarriesOnWithinAGroupAndChangesAfterTheStingBetwee
   EXPECT_TRUE(workshop->loop);
   EXPECT_TRUE(workshop->duckable);
 
+  // The menus' tune, no longer playing, is freed (it is read again on return); the playing one
+  // stays.
+  auto* menusClip = engine::AssetDatabase::Get<engine::AudioClip>("music_menus");
+  Frames(51);
+  EXPECT_FALSE(menusClip->loaded());
+  EXPECT_TRUE(workshop->clip->loaded());
+  EXPECT_TRUE(workshop->isPlaying());
+
   // Asking for the music that plays does not restart it.
   Frames(5);
   const float t = workshop->time();
