@@ -38,7 +38,7 @@ click 640 526                  # continue
 xdotool windowsize --sync "$wid" 1024 768; sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 echo "resized to ${WIDTH}x${HEIGHT}"
-click 512 560                  # start, at 4:3
+click 512 597                  # start, at 4:3
 echo "start pressed $(( $(date +%s%3N) - launched )) ms after launch"
 waitfor "shown: 2_GarageScene" 30 || exit 1
 sleep 3

@@ -86,8 +86,8 @@ def art():
     glyphs = "".join(
         f'<tspan fill="{colours[i % len(colours)]}">{c}</tspan>' for i, c in enumerate(letters))
     svg("TitleLogo", 1000, 300,
-        f'<text x="420" y="200" font-family="Lemonada" font-weight="bold" font-size="160" '
-        f'textLength="680" lengthAdjust="spacingAndGlyphs" '
+        f'<text x="390" y="200" font-family="Lemonada" font-weight="bold" font-size="150" '
+        f'textLength="620" lengthAdjust="spacingAndGlyphs" '
         f'text-anchor="middle" stroke="{INK}" stroke-width="14" paint-order="stroke" '
         f'stroke-linejoin="round">{glyphs}</text>\n'
         f'<circle cx="880" cy="150" r="100" fill="#FF595E" {stroke}/>\n'
