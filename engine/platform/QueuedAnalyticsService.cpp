@@ -68,6 +68,10 @@ void QueuedAnalyticsService::Submit(const std::string& kind, const std::string& 
   {
     std::lock_guard lock(mutex_);
     inbox_.push_back(FormatRecord(settings_.appId, installId_, ++seq_, now, kind, name, data));
+    while (inbox_.size() > settings_.maxRecords) {
+      inbox_.pop_front();
+      ++stats_.dropped;
+    }
     idle_flag_ = false;
   }
   wake_.notify_one();
@@ -131,7 +135,7 @@ void QueuedAnalyticsService::Loop() {
   std::unique_lock lock(mutex_);
   for (;;) {
     if (!inbox_.empty()) {
-      std::vector<std::string> lines;
+      std::deque<std::string> lines;
       lines.swap(inbox_);
       lock.unlock();
       std::size_t dropped = 0;

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -98,7 +99,7 @@ class QueuedAnalyticsService : public IAnalyticsService {
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable idle_;
-  std::vector<std::string> inbox_;
+  std::deque<std::string> inbox_;  // bounded like the queue: a flood cannot fill memory
   std::string installId_;
   std::uint64_t seq_ = 0;
   bool flushRequested_ = false;

@@ -1,5 +1,6 @@
 #include "engine/platform/RecordQueue.h"
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <system_error>
@@ -50,8 +51,14 @@ bool RecordQueue::Push(const std::string& line, std::size_t* dropped) {
   if (dropped) *dropped = 0;
   if (line.size() + 1 > maxBytes_ || !IsRecordLine(line)) return false;
   std::size_t made = 0;
+  // When full, a tenth goes at once, so a full queue is rewritten once per many records rather
+  // than on every one.
+  const bool full = lines_.size() + 1 > maxRecords_ || bytes_ + line.size() + 1 > maxBytes_;
+  const std::size_t keepRecords =
+      full ? maxRecords_ - std::max<std::size_t>(1, maxRecords_ / 10) : maxRecords_;
+  const std::size_t keepBytes = full ? maxBytes_ - maxBytes_ / 10 : maxBytes_;
   while (!lines_.empty() &&
-         (lines_.size() + 1 > maxRecords_ || bytes_ + line.size() + 1 > maxBytes_)) {
+         (lines_.size() + 1 > keepRecords + 1 || bytes_ + line.size() + 1 > keepBytes)) {
     bytes_ -= lines_.front().size() + 1;
     lines_.pop_front();
     ++made;

@@ -9,9 +9,10 @@
 namespace engine {
 
 // Records waiting to be sent, one JSON object per line of a file, bounded in count and bytes:
-// when a new record does not fit, the oldest ones go. Opening drops lines that are not JSON
-// objects (a torn last line after a crash, a damaged file) and keeps the rest. Not thread-safe:
-// one owner (the sending worker) uses it. Without a file it keeps the records in memory only.
+// when a new record does not fit, the oldest ones go (a tenth of the queue at a time). Opening
+// drops lines that are not JSON objects (a torn last line after a crash, a damaged file) and keeps
+// the rest. Not thread-safe: one owner (the sending worker) uses it. Without a file it keeps the
+// records in memory only.
 class RecordQueue {
  public:
   RecordQueue(std::filesystem::path file, std::size_t maxRecords, std::size_t maxBytes);
