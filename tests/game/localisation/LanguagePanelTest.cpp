@@ -20,6 +20,7 @@
 #include "game/core/PlayerData.h"
 #include "game/localisation/LanguageButton.h"
 #include "game/localisation/Localiser.h"
+#include "game/ui/SettingsPanel.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -146,6 +147,25 @@ TEST_F(LanguagePanelTest, ClosingKeepsThePreviousLanguageAndDoesNotSave) {
   Tap(again->continueBtn);
   EXPECT_EQ(Localiser::Instance()->SelectedLanguage(), "ar");
   EXPECT_TRUE(Localiser::CurrentIsRTL());
+}
+
+// The settings panel's globe opens one from the template; once it is continued, another opens.
+TEST_F(LanguagePanelTest, TheSettingsPanelOpensOne) {
+  auto* settings = engine::InstantiateAs<zk::SettingsPanel>(
+      engine::AssetDatabase::GetTemplate("SettingsPanel"), canvas);
+  ASSERT_NE(settings, nullptr);
+  ASSERT_NE(settings->languageButton, nullptr);
+  Frames(1);
+  Tap(settings->languageButton);
+  auto* panel = engine::FindObjectOfType<LanguagePanel>();
+  ASSERT_NE(panel, nullptr);
+  Tap(ButtonFor(panel, "sv")->btn);
+  Tap(panel->continueBtn);
+  Frames(1);
+  EXPECT_EQ(Localiser::Instance()->SelectedLanguage(), "sv");
+  EXPECT_EQ(engine::FindObjectOfType<LanguagePanel>(), nullptr);
+  Tap(settings->languageButton);
+  EXPECT_NE(engine::FindObjectOfType<LanguagePanel>(), nullptr);
 }
 
 }  // namespace
