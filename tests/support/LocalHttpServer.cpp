@@ -216,12 +216,13 @@ void LocalHttpServer::Serve(int client) {
   if (request.body.size() > length) request.body.resize(length);
 
   Response response = handler_ ? handler_(request) : Response{};
-  Answer(client, response);
+  // Written down before the answer goes out: a client that has its answer may look at once.
   {
     std::lock_guard lock(mutex_);
     requests_.push_back(std::move(request));
   }
   served_.notify_all();
+  Answer(client, response);
 }
 
 }  // namespace testing_support
