@@ -17,25 +17,11 @@ namespace zk {
 
 ENGINE_REGISTER_COMPONENT(DraggableHelmet);
 
-void DraggableHelmet::Visit(engine::FieldVisitor& v) {
-  Draggableitem::Visit(v);
-  engine::Field(v, "DraggableImage", DraggableImage);
-  engine::Field(v, "draggableColour", draggableColour);
-  engine::Field(v, "draggableDesaturatedColour", draggableDesaturatedColour);
-}
-
 void DraggableHelmet::SetHelmet(zk::HelmetData* helmet, bool mayDrag, bool affordable,
                                 HelmetSceneController* scene) {
-  Init();
   HelmetData = helmet;
-  canDrag = mayDrag;
-  canAfford = affordable;
   if (sceneController == nullptr) sceneController = scene;
-  if (DraggableImage == nullptr) DraggableImage = GetComponent<engine::Image>();
-  if (DraggableImage != nullptr && helmet != nullptr) {
-    DraggableImage->SetSprite(helmet->SelectionImage());
-    DraggableImage->color = mayDrag || affordable ? draggableColour : draggableDesaturatedColour;
-  }
+  SetItem(helmet, mayDrag, affordable, helmet != nullptr ? helmet->SelectionImage() : nullptr);
 }
 
 bool DraggableHelmet::IsDropPosition(glm::vec3 onCanvas) {
@@ -64,24 +50,6 @@ void DraggableHelmet::OnEndDrag(engine::PointerEventData& e) {
   // A drop snaps the picture back into the row at once (it now shows on the heads); a miss
   // glides back.
   Reset(dropped);
-}
-
-void DraggableHelmet::OnPointerClick(engine::PointerEventData& /*e*/) {
-  if (canDrag || HelmetData == nullptr) return;
-  if (carouselRef && carouselRef->ScrolledSinceMouseDown()) return;
-  if (!canAfford) {
-    SoundManager::PlaySound("cant_buy");
-    engine::Tweens::Kill(transform(), true);
-    if (rectTransform != nullptr) {
-      engine::Tweens::ShakeAnchorPos(rectTransform, 1.0f, {100.0f, 0.0f}, 10, 0.0f, false, false)
-          .SetUnscaled();
-    } else {
-      engine::Tweens::ShakePosition(transform(), 1.0f, {100.0f, 0.0f, 0.0f}, 10, 0.0f, false, false)
-          .SetUnscaled();
-    }
-    return;
-  }
-  OnClicked.Invoke(HelmetData, HelmetData->SelectionImage());
 }
 
 }  // namespace zk

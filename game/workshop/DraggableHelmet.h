@@ -1,9 +1,7 @@
 #pragma once
 
-#include "engine/core/Color.h"
-#include "engine/core/Event.h"
 #include "engine/serial/TypeRegistry.h"
-#include "game/workshop/Draggableitem.h"
+#include "game/workshop/DraggableBuyable.h"
 
 namespace engine {
 class Image;
@@ -18,24 +16,16 @@ class HelmetSceneController;
 
 // A helmet's picture in the helmet carousel: dragged onto the characters' heads to choose it,
 // tapped to buy it when it is not owned.
-class DraggableHelmet : public Draggableitem {
+class DraggableHelmet : public DraggableBuyable {
  public:
   ENGINE_TYPE_NAME(DraggableHelmet)
-  void Visit(engine::FieldVisitor& v) override;
 
   // A release counts as a drop below the canvas's centre line and within this many units of the
   // centre to either side: where the characters stand.
   static constexpr float kDropHalfWidth = 150.0f;
 
   zk::HelmetData* HelmetData = nullptr;
-  engine::Image* DraggableImage = nullptr;
   HelmetSceneController* sceneController = nullptr;
-  engine::Color draggableColour = engine::Color::white();
-  engine::Color draggableDesaturatedColour{0.55f, 0.55f, 0.6f, 1.0f};
-  bool canAfford = false;
-
-  // A tap on a helmet that is not owned but affordable: buy it?
-  engine::Event<BuyableItem*, engine::Sprite*> OnClicked;
 
   void SetHelmet(zk::HelmetData* helmet, bool mayDrag, bool affordable,
                  HelmetSceneController* scene);
@@ -44,7 +34,6 @@ class DraggableHelmet : public Draggableitem {
 
   void OnBeginDrag(engine::PointerEventData& e) override;
   void OnEndDrag(engine::PointerEventData& e) override;
-  void OnPointerClick(engine::PointerEventData& e) override;
 };
 
 }  // namespace zk

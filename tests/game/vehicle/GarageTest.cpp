@@ -18,6 +18,7 @@
 #include "game/vehicle/CarPedestal.h"
 #include "game/vehicle/GarageAnimController.h"
 #include "game/vehicle/Vehicle.h"
+#include "game/workshop/MakeSceneController.h"
 #include "game/workshop/TeamMenuData.h"
 #include "tests/game/vehicle/GarageFixture.h"
 
@@ -291,6 +292,15 @@ TEST_F(GarageTest, ButtonsLeadToTheirScenesAndBackReturns) {
     Tap(button, 120);
     EXPECT_EQ(ActiveScene(), c.target);
     EXPECT_EQ(tld->SelectedVehicle(), player->vehicleData[1]);
+    if (c.target == "4_MakeScene") {
+      // The workshop has no way straight back: it opens on the wheels of the vehicle to edit.
+      auto* make = engine::FindObjectOfType<zk::MakeSceneController>();
+      ASSERT_NE(make, nullptr);
+      EXPECT_TRUE(make->IsEditMode);
+      EXPECT_EQ(make->CurrIndex, 1);
+      Fresh();
+      continue;
+    }
     auto* back = engine::GameObject::Find("BackButton");
     ASSERT_NE(back, nullptr);
     Tap(back->GetComponent<engine::Button>(), 120);
