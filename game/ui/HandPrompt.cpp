@@ -142,6 +142,11 @@ void HandPrompt::HandUp() {
 }
 
 void HandPrompt::FadeHand(float seconds, Callback callback) {
+  // A guide cut short by Finish() ends at once; Finish() fades the hand itself.
+  if (!isRunning && callback) {
+    callback();
+    return;
+  }
   if (handImage == nullptr) {
     if (callback) callback();
     return;
