@@ -10,9 +10,12 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
+#include "game/catalogue/Inventory.h"
 #include "game/catalogue/PartData.h"
+#include "game/catalogue/UnlockInfoPanel.h"
 #include "game/catalogue/VehicleBodyData.h"
 #include "game/catalogue/WheelData.h"
+#include "game/core/GameConfigData.h"
 #include "game/ui/Carousel.h"
 #include "game/ui/ConfirmationPanel.h"
 #include "game/vehicle/MakeVehicle.h"
@@ -140,6 +143,252 @@ TEST_F(MakeSceneTest, ANewVehicleIsBuiltStationByStationAndWrittenIntoItsSlot) {
   EXPECT_TRUE(saved->IsValid());
   EXPECT_TRUE(tld->IsTutorialRace());
   EXPECT_EQ(ActiveScene(), "7_Race");
+}
+
+}  // namespace
+
+namespace {
+
+using testing_support::GarageFixture;
+using zk::MakeSceneController;
+
+class WorkshopStationsTest : public GarageFixture {
+ protected:
+  MakeSceneController* Open(int slot = 0) {
+    tld->SetSelectedVehicle(player->vehicleData.at(static_cast<std::size_t>(slot)));
+    engine::SceneManager::LoadScene("4_MakeScene");
+    Frames(120);
+    return engine::FindObjectOfType<MakeSceneController>();
+  }
+  zk::ConfirmationPanel* Dialog() const {
+    return engine::FindObjectOfType<zk::ConfirmationPanel>();
+  }
+  static glm::vec2 ScreenOf(glm::vec3 world) {
+    const glm::vec3 s = engine::Camera::main()->WorldToScreenPoint(world);
+    return {s.x, s.y};
+  }
+  void Drag(engine::Component* from, glm::vec2 to) {
+    engine::InputInjector::Drag(ScreenCentre(from), to, 12);
+    Frames(60);
+  }
+  // Centres the item of `id` in the station's row.
+  template <class Card>
+  Card* CentreOn(zk::Station* station, const std::string& id) {
+    auto items = station->partCarousel->Items();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      auto* picture = items[i]->GetComponentInChildren<zk::DraggableBuyable>();
+      if (picture != nullptr && picture->Item() != nullptr && picture->Item()->Id() == id) {
+        station->partCarousel->SetIndex(static_cast<int>(i), true);
+        Frames(20);
+        return items[i]->GetComponent<Card>();
+      }
+    }
+    return nullptr;
+  }
+};
+
+TEST_F(WorkshopStationsTest, AnExistingVehicleOpensAtTheWheelsAndBackAsksBeforeThrowingItAway) {
+  Fill(0, 1, false);
+  MakeSceneController* make = Open();
+  ASSERT_NE(make, nullptr);
+  EXPECT_TRUE(make->IsEditMode);
+  EXPECT_EQ(make->CurrIndex, 1);
+  ASSERT_NE(make->makeVehicle->vehicle, nullptr);
+  // Its wheels are on, so it may go on at once.
+  EXPECT_TRUE(Shown(make->continueBtn.get()));
+  ASSERT_TRUE(Shown(make->backBtn.get()));
+
+  // "No" keeps everything.
+  Tap(make->backBtn.get(), 60);
+  ASSERT_NE(Dialog(), nullptr);
+  Tap(Dialog()->noButton, 60);
+  EXPECT_EQ(Dialog(), nullptr);
+  EXPECT_EQ(make->CurrIndex, 1);
+  EXPECT_NE(make->makeVehicle->vehicle, nullptr);
+
+  // "Yes" throws the vehicle on the platform away and returns to the bodies.
+  Tap(make->backBtn.get(), 60);
+  ASSERT_NE(Dialog(), nullptr);
+  Tap(Dialog()->yesButton, 200);
+  EXPECT_EQ(make->CurrIndex, 0);
+  EXPECT_EQ(make->makeVehicle->vehicle, nullptr);
+  EXPECT_NE(dynamic_cast<zk::BodyStation*>(make->CurrentStation()), nullptr);
+  // The garage slot itself is untouched until the workshop is finished.
+  EXPECT_TRUE(player->vehicleData.front()->IsValid());
+}
+
+TEST_F(WorkshopStationsTest, PicturesDroppedAnywhereButOnTheirSlotsGoBackAndChangeNothing) {
+  Fill(0, 1, false);
+  MakeSceneController* make = Open();
+  ASSERT_NE(make, nullptr);
+  zk::Vehicle* vehicle = make->makeVehicle->vehicle;
+  auto* wheels = dynamic_cast<zk::WheelStation*>(make->CurrentStation());
+  ASSERT_NE(wheels, nullptr);
+  Frames(60);
+  zk::WheelData* front = make->makeVehicle->VehicleData->GetWheel(true);
+  auto* card = CentreOn<zk::WheelCarouselItem>(wheels, make->makeData->Wheels.front()->Id());
+  ASSERT_NE(card, nullptr);
+  const glm::vec2 home = ScreenCentre(card->draggableWheel);
+  struct Case {
+    const char* name;
+    glm::vec2 to;
+  };
+  const std::vector<Case> misses = {
+      {"the empty sky", {640, 650}},
+      {"the body's roof", ScreenOf(vehicle->transform()->position()) + glm::vec2(0, 60)},
+      {"the far left", {40, 360}},
+  };
+  for (const Case& c : misses) {
+    SCOPED_TRACE(c.name);
+    Drag(card->draggableWheel, c.to);
+    EXPECT_EQ(make->makeVehicle->VehicleData->GetWheel(true), front);
+    EXPECT_NEAR(glm::distance(ScreenCentre(card->draggableWheel), home), 0.0f, 2.0f);
+  }
+}
+
+TEST_F(WorkshopStationsTest, BuyingAtAStationNeedsTheCoinsAndTheYes) {
+  Fill(0, 1, false);
+  MakeSceneController* make = Open();
+  ASSERT_NE(make, nullptr);
+  auto* wheels = dynamic_cast<zk::WheelStation*>(make->CurrentStation());
+  ASSERT_NE(wheels, nullptr);
+  Frames(60);
+  zk::WheelData* dear = nullptr;
+  for (zk::WheelData* w : make->makeData->Wheels)
+    if (!player->Inventory->CheckForItem(w) && w->Cost() > 0 && w->ShouldShowBeforePurchase())
+      dear = w;
+  ASSERT_NE(dear, nullptr);
+
+  player->SetNumCoins(dear->Cost() - 1);
+  wheels->RefreshCarouselItems();
+  auto* card = CentreOn<zk::WheelCarouselItem>(wheels, dear->Id());
+  ASSERT_NE(card, nullptr);
+  EXPECT_TRUE(card->PriceShown());
+  Tap(card->draggableWheel, 60);
+  EXPECT_EQ(Dialog(), nullptr);
+  EXPECT_FALSE(player->Inventory->CheckForItem(dear));
+
+  player->SetNumCoins(dear->Cost());
+  wheels->RefreshCarouselItems();
+  card = CentreOn<zk::WheelCarouselItem>(wheels, dear->Id());
+  Tap(card->draggableWheel, 60);
+  ASSERT_NE(Dialog(), nullptr);
+  Tap(Dialog()->yesButton, 60);
+  EXPECT_TRUE(player->Inventory->CheckForItem(dear));
+  EXPECT_EQ(player->NumCoins(), 0);
+  card = engine::FindObjectOfType<zk::WheelStation>()
+             ->partCarousel->CurrentItem()
+             ->GetComponent<zk::WheelCarouselItem>();
+  EXPECT_EQ(card->wheelData, dear);
+  EXPECT_TRUE(card->draggableWheel->canDrag);
+}
+
+TEST_F(WorkshopStationsTest, ALockedBodyCannotBeChosenAndShowsTheCupsThatUnlockIt) {
+  MakeSceneController* make = Open();
+  ASSERT_NE(make, nullptr);
+  auto* bodies = dynamic_cast<zk::BodyStation*>(make->CurrentStation());
+  ASSERT_NE(bodies, nullptr);
+  int locked = -1;
+  for (std::size_t i = 1; i < make->makeData->Bodies.size(); ++i)
+    if (!player->Inventory->CheckForItem(make->makeData->Bodies[i]) &&
+        !config->GetCupsRequiredToUnlock(make->makeData->Bodies[i]).empty()) {
+      locked = static_cast<int>(i);
+      break;
+    }
+  ASSERT_GE(locked, 1);
+  bodies->partCarousel->SetIndex(locked);
+  Frames(80);
+  EXPECT_FALSE(bodies->canProgress);
+  EXPECT_FALSE(Shown(make->continueBtn.get()));
+  EXPECT_TRUE(make->unlockInfoPanel->Shown());
+  // Back to the first body: it can always be chosen.
+  bodies->partCarousel->SetIndex(0);
+  Frames(80);
+  EXPECT_TRUE(bodies->canProgress);
+  EXPECT_TRUE(Shown(make->continueBtn.get()));
+  EXPECT_FALSE(make->unlockInfoPanel->Shown());
+}
+
+TEST_F(WorkshopStationsTest, ALaterVehicleOffersRaceOrGarageAndIsWrittenIntoItsSlot) {
+  Fill(0, 1, false);
+  player->SetNumCoins(500);
+  MakeSceneController* make = Open(1);
+  ASSERT_NE(make, nullptr);
+  ASSERT_FALSE(make->IsEditMode);
+  Tap(make->continueBtn.get(), 250);
+  zk::Vehicle* vehicle = make->makeVehicle->vehicle;
+  ASSERT_NE(vehicle, nullptr);
+  auto* wheels = dynamic_cast<zk::WheelStation*>(make->CurrentStation());
+  ASSERT_NE(wheels, nullptr);
+  Frames(60);
+  const std::string wheelId = make->makeData->Wheels.front()->Id();
+  for (zk::WheelSlot* slot : {vehicle->frontWheelSlot, vehicle->rearWheelSlot}) {
+    auto* card = CentreOn<zk::WheelCarouselItem>(wheels, wheelId);
+    ASSERT_NE(card, nullptr);
+    Drag(card->draggableWheel, ScreenOf(slot->transform()->position()));
+  }
+  Frames(60);
+  Tap(make->continueBtn.get(), 250);
+  ASSERT_NE(dynamic_cast<zk::PartStation*>(make->CurrentStation()), nullptr);
+  Frames(60);
+  Tap(make->continueBtn.get(), 250);
+  ASSERT_TRUE(make->IsDone());
+  ASSERT_TRUE(Shown(make->raceNowBtn.get()));
+  ASSERT_TRUE(Shown(make->makeAnotherBtn.get()));
+  Tap(make->makeAnotherBtn.get(), 150);
+  EXPECT_EQ(ActiveScene(), "2_GarageScene");
+  zk::VehicleData* slot = player->vehicleData.at(1);
+  EXPECT_TRUE(slot->IsValid());
+  EXPECT_EQ(slot->GetWheel(true)->Id(), wheelId);
+  // The garage's visit wrote it to the file.
+  auto saved = SavedFile();
+  ASSERT_TRUE(saved.has_value());
+  ASSERT_TRUE(saved->vehicles.has_value());
+  bool found = false;
+  for (const zk::VehicleDNA& v : *saved->vehicles)
+    if (v.saveSlotPosition == 1) found = v.wheelFrontId == wheelId;
+  EXPECT_TRUE(found);
+}
+
+}  // namespace
+
+namespace {
+
+// With ZK_SHOT_DIR set, writes each workshop station at 16:9 and at 4:3: a locked body with the
+// cups that unlock it, the wheels fitted, a part on.
+TEST_F(WorkshopStationsTest, Screenshots) {
+  const char* dir = std::getenv("ZK_SHOT_DIR");
+  if (dir == nullptr || *dir == '\0') GTEST_SKIP() << "set ZK_SHOT_DIR to write the pictures";
+  for (glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(1024, 768)}) {
+    Fresh(size.x, size.y);
+    const std::string suffix = "-" + std::to_string(size.x) + "x" + std::to_string(size.y) + ".png";
+    auto shoot = [&](const std::string& name) {
+      engine::RenderSystem::instance()->RequestScreenshot(std::string(dir) + "/" + name + suffix);
+      Frames(2);
+    };
+    MakeSceneController* make = Open();
+    ASSERT_NE(make, nullptr);
+    auto* bodies = dynamic_cast<zk::BodyStation*>(make->CurrentStation());
+    bodies->partCarousel->SetIndex(2);
+    Frames(90);
+    shoot("workshop-locked-body");
+    bodies->partCarousel->SetIndex(0);
+    Frames(60);
+    Tap(make->continueBtn.get(), 250);
+    zk::Vehicle* vehicle = make->makeVehicle->vehicle;
+    auto* wheels = dynamic_cast<zk::WheelStation*>(make->CurrentStation());
+    ASSERT_NE(wheels, nullptr);
+    Frames(60);
+    for (zk::WheelSlot* slot : {vehicle->frontWheelSlot, vehicle->rearWheelSlot}) {
+      auto* card = CentreOn<zk::WheelCarouselItem>(wheels, make->makeData->Wheels.front()->Id());
+      Drag(card->draggableWheel, ScreenOf(slot->transform()->position()));
+    }
+    Frames(60);
+    shoot("workshop-wheels");
+    Tap(make->continueBtn.get(), 250);
+    Frames(60);
+    shoot("workshop-parts");
+  }
 }
 
 }  // namespace
