@@ -59,6 +59,9 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
       if (!value(level) || level.empty()) return "--level needs a level name";
     } else if (a == "--analytics-log") {
       if (!value(analyticsLog) || analyticsLog.empty()) return "--analytics-log needs a file name";
+    } else if (a == "--remote-settings") {
+      if (!value(remoteSettings) || remoteSettings.empty())
+        return "--remote-settings needs a file name";
     } else if (a == "--sound-out") {
       if (!value(soundOut) || soundOut.empty()) return "--sound-out needs a file name";
     } else if (a == "--window") {
@@ -85,10 +88,12 @@ std::string CommandLine::Usage() {
          "                [--data-dir DIR] [--assets DIR] [--demo [NAME]] [--scene NAME]\n         "
          "       [--screenshot FILE] [--analytics-log FILE] [--sound-out FILE]\n"
          "                [--window WIDTHxHEIGHT]\n"
+         "                [--remote-settings FILE]\n"
          "  --demo race [--difficulty Easy|Medium|Hard] [--level NAME]  races with the autopilot\n"
          "  --demo cup [--cup NAME]  races a whole cup; both print results, the same for a seed\n"
          "  --demo journey  a scripted new player walks the screens; one line per scene and "
          "action\n"
+         "  --remote-settings FILE  these settings stand in for the remote settings service\n"
          "  --sound-out FILE  with a demo: the run's sound as a WAV, as a player would hear it\n";
 }
 

@@ -26,6 +26,7 @@ struct CommandLine {
   std::string soundOut;      // a WAV of the run's sound, mixed frame by frame (demos)
   int windowWidth = 1280;    // --window WIDTHxHEIGHT: the window (or the headless picture) size
   int windowHeight = 720;
+  std::string remoteSettings;  // a settings file standing in for the remote service
   bool help = false;
 
   // Returns an error message for bad flags.

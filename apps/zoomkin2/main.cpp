@@ -23,6 +23,7 @@
 #include "game/demo/JourneyDirector.h"
 #include "game/demo/RaceDemoDirector.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/services/RemoteConfigManager.h"
 
 namespace {
 
@@ -175,6 +176,7 @@ int main(int argc, char** argv) {
   }
 
   zk::AnalyticsManager::SetDeveloperLogFile(cl.analyticsLog);
+  zk::RemoteConfigManager::SetDeveloperSettingsFile(cl.remoteSettings);
 
   std::vector<std::string> loaded;
   const std::uint64_t startTicks = SDL_GetTicks64();
