@@ -197,8 +197,10 @@ void Parallaxer::LayOut() {
   float x = 0.0f;
   for (std::size_t i = 0; i < parallaxTransforms.size(); ++i) {
     engine::Sprite* s = SpriteAt(i);
-    const float w = WidthOf(s);
     engine::Transform* t = parallaxTransforms[i];
+    // A tile drawn a little larger than its picture (to hide hairlines) is spaced by its drawn
+    // width: spaced by the picture's, each would overlap the next and every hill would step.
+    const float w = WidthOf(s) * std::abs(t->localScale().x);
     t->SetLocalPosition({offsetPosition.x + (x + w / 2.0f) * scaleX + cameraBoundLeft,
                          offsetPosition.y, t->localPosition().z});
     parallaxRenderers[i]->SetSprite(s);

@@ -14,6 +14,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/serial/FieldVisitor.h"
 #include "game/race/DrivingModel.h"
+#include "game/race/FlipCoinCollect.h"
 #include "game/race/RaceController.h"
 #include "game/race/VehicleControllerV2.h"
 
@@ -74,11 +75,19 @@ void RaceCameraFraming::Update() {
   const driving::GroundProbe ground = driving::ProbeGround(p);
   const bool hasGround = ground.distance > 0.0f || ground.point != glm::vec2(0.0f);
   const float groundY = hasGround ? ground.point.y : p.y;
-  const float target = FramedSize(p.y, groundY);
+  float target = FramedSize(p.y, groundY);
+  // The flip coins circle the car: the whole ring stays on screen until they are collected.
+  float ring = 0.0f;
+  if (auto* coins = car->gameObject()->GetComponent<FlipCoinCollect>())
+    if (!coins->Coins().empty()) ring = coins->CoinDist() + kRingMargin;
+  target = std::clamp(std::max(target, ring), drivingSize, maxSize);
   currentSize = currentSize < 0 ? target : currentSize + (target - currentSize) * blend;
   const float extra = currentSize - drivingSize;
-  // The view's centre sinks toward the ground as it widens, keeping the car near the top.
-  const float focusY = p.y - std::max(0.0f, std::min(extra, p.y - groundY - groundMargin));
+  // The view's centre sinks toward the ground as it widens, keeping the car near the top (but
+  // never so far that the ring leaves the top of the screen).
+  float drop = std::max(0.0f, std::min(extra, p.y - groundY - groundMargin));
+  if (ring > 0.0f) drop = std::min(drop, std::max(0.0f, currentSize - ring));
+  const float focusY = p.y - drop;
   drivingFocus->SetPosition({p.x, focusY, drivingFocus->position().z});
   for (engine::VirtualCamera* cam : drivingCameras) {
     if (cam == nullptr) continue;

@@ -37,6 +37,7 @@ class RaceCameraFraming : public engine::Component {
   float maxSize = 24.0f;      // the widest the air view goes
   float groundMargin = 3.0f;  // kept below the ground line and above the car
   float battleMargin = 4.0f;
+  static constexpr float kRingMargin = 1.5f;
   float sizeDamping = 0.35f;  // seconds to close most of the gap, real time
   // A veil of sky drawn over the background layers and under the track, so that hills drawn in
   // the road's colours read as far away and the ground the car drives on stands out.

@@ -122,11 +122,11 @@ far("VolcanicFar", "#7A5A6E", 230, "#FF5A4E"); near("VolcanicNear", "#9B7A8E")
 LAYER_PIECES = 4
 for strip in ["Clouds", "VolcanicClouds"] + [w + l for w in ("Forest", "Desert", "Snow", "Volcanic") for l in ("Far", "Near")]:
     for k in range(LAYER_PIECES):
-        # The strip's outer pixel columns are soft-edged (and filtering reaches one further): leave
-        # them out so the ends meet.
+        # Whole pieces: the strips are drawn edge to edge (their shapes fill the outer columns), and
+        # a piece shorter than the others would shift the next one, a visible step in every hill.
         piece = 1024 // LAYER_PIECES
-        x0 = k * piece + (2 if k == 0 else 0)
-        x1 = (k + 1) * piece - (2 if k == LAYER_PIECES - 1 else 0)
+        x0 = k * piece
+        x1 = (k + 1) * piece
         sprites[f"Track{strip}Layer{k + 1}"] = {"texture": f"art/tracks/{strip}.png", "rect": [x0, 0, x1 - x0, 256],
                                                 "pixelsPerUnit": 24 if "Clouds" in strip else 16, "pivot": [0, 0]}
     if strip.endswith("Near"):

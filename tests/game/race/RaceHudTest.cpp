@@ -21,8 +21,10 @@
 #include "engine/ui/Button.h"
 #include "game/demo/RaceAutopilot.h"
 #include "game/race/BananaSkinsUI.h"
+#include "game/race/Coin.h"
 #include "game/race/DifficultySelect.h"
 #include "game/race/DrivingModel.h"
+#include "game/race/FlipCoinCollect.h"
 #include "game/race/HudMotion.h"
 #include "game/race/Parallaxer.h"
 #include "game/race/PausePanel.h"
@@ -337,6 +339,26 @@ TEST_F(RaceCameraTest, HighInTheAirTheViewWidensToKeepTheGroundUnderTheCarOnScre
   EXPECT_LT(car.y, top) << "the car stays on screen";
   EXPECT_GT(ground, bottom) << "and so does the ground under it";
   EXPECT_LT(ground, groundY + 30.0f) << "the ground probed is the track's";
+}
+
+TEST_F(RaceCameraTest, TheFlipCoinRingStaysOnScreen) {
+  zk::VehicleControllerV2* me = Racing();
+  ASSERT_NE(me, nullptr);
+  auto* coins = me->gameObject()->GetComponent<zk::FlipCoinCollect>();
+  ASSERT_NE(coins, nullptr);
+  coins->FlipComplete(me->vRB()->transform(), 2);
+  ASSERT_FALSE(coins->Coins().empty());
+  Seconds(1.0f);
+  engine::Camera* cam = engine::Camera::main();
+  const glm::vec3 c = cam->transform()->position();
+  const float half = cam->orthographicSize;
+  const float halfWide = half * cam->aspect();
+  for (const auto& coin : coins->Coins()) {
+    ASSERT_NE(coin.get(), nullptr);
+    const glm::vec3 p = coin->transform()->position();
+    EXPECT_LT(std::abs(p.y - c.y), half) << "a coin of the ring above or below the view";
+    EXPECT_LT(std::abs(p.x - c.x), halfWide);
+  }
 }
 
 TEST_F(RaceCameraTest, TheBackgroundIsVeiledUnderTheTrackAndSharpAtAnySize) {
