@@ -123,7 +123,6 @@ void Application::Step(float unscaledDt) {
     Time::EndFixedStep();
   }
 
-  for (auto& s : sys) s->BeforeUpdate();
   Lifecycle::RunPendingStarts();
   Lifecycle::DispatchUpdate();
   RoutineRunner::Tick(RoutineRunner::Phase::AfterUpdate);

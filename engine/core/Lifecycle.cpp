@@ -154,19 +154,13 @@ void Lifecycle::Dispatch(F&& call, bool startedOnly) {
 }
 
 void Lifecycle::DispatchFixedUpdate() {
-  Dispatch([](Component* c) {
-    if (!(c->lacks_ & Component::kLacksFixedUpdate)) c->FixedUpdate();
-  });
+  Dispatch([](Component* c) { c->FixedUpdate(); });
 }
 void Lifecycle::DispatchUpdate() {
-  Dispatch([](Component* c) {
-    if (!(c->lacks_ & Component::kLacksUpdate)) c->Update();
-  });
+  Dispatch([](Component* c) { c->Update(); });
 }
 void Lifecycle::DispatchLateUpdate() {
-  Dispatch([](Component* c) {
-    if (!(c->lacks_ & Component::kLacksLateUpdate)) c->LateUpdate();
-  });
+  Dispatch([](Component* c) { c->LateUpdate(); });
 }
 void Lifecycle::DispatchApplicationPause(bool paused) {
   Dispatch([paused](Component* c) { c->OnApplicationPause(paused); }, false);

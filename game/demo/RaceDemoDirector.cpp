@@ -144,7 +144,6 @@ CupData* RaceDemoDirector::PickCup() {
 engine::Routine RaceDemoDirector::RunAll() {
   auto* tld = engine::AssetDatabase::Get<TransitoryLevelData>("TransitoryLevelData");
   auto* config = engine::AssetDatabase::Get<GameConfigData>("GameConfigData");
-  auto* playerData = engine::AssetDatabase::Get<PlayerData>("PlayerData");
   if (tld == nullptr || config == nullptr || !MakePlayerVehicle()) {
     Say("demo: the game data has no race set-up (hand-off record, configuration or vehicle)");
     done = true;
@@ -189,9 +188,7 @@ engine::Routine RaceDemoDirector::RunAll() {
           succeeded = false;
           break;
         }
-        auto* raceInfo = engine::AssetDatabase::Get<RaceInfoData>("RaceInfoData");
-        standings->AdvanceCup(raceInfo->Results());
-        if (playerData != nullptr) playerData->CupLevelCompleted(*standings, vehicle.get());
+        // The race scene's results controller has recorded the race in the standings.
         PrintStandings(*standings);
       }
       if (succeeded)

@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/core/LevelStats.h"
+#include "game/core/UnlockNotification.h"
+#include "game/localisation/TextElementLocaliser.h"
+#include "game/results/CupData.h"
+#include "game/results/CupStandingsPanel.h"
+#include "game/results/CupStandingsRow.h"
+#include "game/results/CupStart.h"
+#include "game/results/CupWinCelebration.h"
+#include "game/results/NewRecord.h"
+#include "game/results/WorldData.h"
+#include "game/services/RewardAdPanel.h"
+#include "tests/game/results/ResultsFixture.h"
+
+namespace {
+
+using testing_support::ResultsFixture;
+using zk::NewRecord;
+
+class RaceResultsTest : public ResultsFixture {};
+
+TEST_F(RaceResultsTest, ASingleRaceBooksCoinsAndRecordsAgainstTheStoredBest) {
+  struct Case {
+    const char* name;
+    zk::LevelStats before;
+    int place;
+    float time;
+    int coins;
+    NewRecord expected;
+    bool timeBadge, coinsBadge;
+  };
+  // Stored best: 2nd place, 40 s, 5 coins, 2 stars.
+  const zk::LevelStats best{.numPlays = 1,
+                            .numFinishes = 1,
+                            .starCount = 2,
+                            .highestPosition = 2,
+                            .fastestTime = 40.0f,
+                            .coinsCollected = 5};
+  const std::vector<Case> cases = {
+      {"first play", {}, 3, 50.0f, 4, {true, true, true, true}, true, true},
+      {"better time", best, 2, 35.5f, 5, {false, false, true, false}, true, false},
+      {"worse time", best, 2, 45.0f, 3, {false, false, false, false}, false, false},
+      {"same time is no record", best, 2, 40.0f, 5, {false, false, false, false}, false, false},
+      {"more coins", best, 3, 48.0f, 9, {false, false, false, true}, false, true},
+      {"a win", best, 1, 39.0f, 5, {true, true, true, false}, true, false},
+  };
+  zk::LevelData* level = Level("Forest2");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    player->Stats.levelStats.GetOrAdd(level->AssetKey()) = c.before;
+    const int coinsBefore = player->NumCoins();
+    OpenRace(level);
+    ASSERT_NE(Controller(), nullptr);
+    FinishAt(c.place, c.time, c.coins);
+    // Booked at once: the coins and the level's records.
+    EXPECT_EQ(player->NumCoins(), coinsBefore + c.coins);
+    EXPECT_EQ(player->Stats.NewRecord(), c.expected);
+    EXPECT_FALSE(Panel()->Showing());
+    Seconds(3.3f);
+    ASSERT_TRUE(Panel()->Showing());
+    EXPECT_EQ(Panel()->timeRecord->activeSelf(), c.timeBadge);
+    EXPECT_EQ(Panel()->coinsRecord->activeSelf(), c.coinsBadge);
+    EXPECT_EQ(Panel()->postionText->text(), std::to_string(c.place));
+    EXPECT_EQ(Panel()->coinsText->text(), std::to_string(c.coins));
+    EXPECT_EQ(Panel()->Results().StarCount, c.place <= 3 ? 4 - c.place : 0);
+  }
+}
+
+TEST_F(RaceResultsTest, TheProgressIsSavedThreeSecondsAfterTheFinish) {
+  OpenRace(Level("Forest1"));
+  const int coinsBefore = player->NumCoins();
+  FinishAt(1, 30.0f, 7);
+  Seconds(2.5f);
+  auto early = SavedFile();
+  EXPECT_TRUE(!early || early->coinCount == coinsBefore);
+  Seconds(0.8f);
+  EXPECT_TRUE(Controller()->Saved());
+  auto saved = SavedFile();
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_EQ(saved->coinCount, coinsBefore + 7);
+  // A restart reads the same progress back.
+  Stop();
+  Start(1280, 720);
+  EXPECT_EQ(player->NumCoins(), coinsBefore + 7);
+  const zk::LevelStats stats = player->Stats.GetLevelStats(Level("Forest1"));
+  EXPECT_EQ(stats.highestPosition, 1);
+  EXPECT_FLOAT_EQ(stats.fastestTime, 30.0f);
+  EXPECT_NE(std::find(player->unlockedSingleRaceLevels.begin(),
+                      player->unlockedSingleRaceLevels.end(), "Forest2"),
+            player->unlockedSingleRaceLevels.end());
+}
+
+TEST_F(RaceResultsTest, ContinueGoesOnWithinAWorldAndHomeAtItsEnd) {
+  struct Case {
+    const char* level;
+    zk::ResultsPanel::Choice choice;
+    std::string scene;
+    std::string selectedAfter;
+  };
+  const std::vector<Case> cases = {
+      {"Forest1", zk::ResultsPanel::Choice::Continue, "6_LevelSelect", "Forest2"},
+      {"Forest4", zk::ResultsPanel::Choice::Continue, "2_GarageScene", "Forest4"},
+      {"Volcanic4", zk::ResultsPanel::Choice::Continue, "2_GarageScene", "Volcanic4"},
+      {"Forest2", zk::ResultsPanel::Choice::Levels, "5_WorldSelect", "Forest2"},
+      {"Forest2", zk::ResultsPanel::Choice::Replay, "7_Race", "Forest2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.level) + " -> " + c.scene);
+    OpenRace(Level(c.level));
+    FinishAt(2, 40.0f, 1);
+    Seconds(3.3f);
+    Panel()->Press(c.choice);
+    Seconds(0.5f);
+    // A world's end has its new world to show first.
+    if (Unlocks()->Showing()) {
+      Seconds(3.5f);
+      Tap(Unlocks()->continueBtn.get(), 30);
+    }
+    // Every second time the reward-ad offer comes first: no thanks.
+    Seconds(2.0f);
+    if (auto* offer = engine::FindObjectOfType<zk::RewardAdPanel>()) {
+      Seconds(1.0f);
+      offer->noBtn->Press();
+    }
+    Seconds(3.0f);
+    EXPECT_EQ(ActiveScene(), c.scene);
+    EXPECT_EQ(tld->SelectedLevel()->AssetKey(), c.selectedAfter);
+  }
+}
+
+TEST_F(RaceResultsTest, AWorldsLastLevelQueuesTheNextWorldAndTheUnlocksPlayNewestFirst) {
+  OpenRace(Level("Forest4"));
+  FinishAt(4, 60.0f, 0);
+  ASSERT_EQ(player->UnlockNotifications().size(), 1u);
+  EXPECT_EQ(player->UnlockNotifications()[0].Type(), zk::UnlockNotificationType::World);
+  EXPECT_EQ(tld->JustUnlockedLevel(), Level("Desert1"));
+  EXPECT_EQ(tld->JustUnlockedWorld(), engine::AssetDatabase::Get<zk::WorldData>("Desert"));
+  // Two more queued behind it: a body and a cup.
+  auto* cup = engine::AssetDatabase::Get<zk::CupData>("RainbowCup");
+  auto* body = player->UnlockNotifications()[0].UnlockSprite();
+  player->UnlockNotifications().push_back({zk::UnlockNotificationType::Vehicle, body});
+  player->UnlockNotifications().push_back({zk::UnlockNotificationType::Cup, cup->CupSprite()});
+  Seconds(3.3f);
+  zk::UnlockScreen* screen = Unlocks();
+  bool completed = false;
+  screen->OnComplete.Add(this, [&completed] { completed = true; });
+  screen->Show();
+  EXPECT_TRUE(player->UnlockNotifications().empty());
+  auto shown = [&] {
+    std::string s;
+    if (screen->cupImage->gameObject()->activeInHierarchy()) s += "cup ";
+    if (screen->vehicleImage->gameObject()->activeInHierarchy()) s += "vehicle ";
+    if (screen->worldHolder->activeInHierarchy()) s += "world ";
+    return s;
+  };
+  Seconds(0.6f);
+  EXPECT_EQ(shown(), "cup ");
+  EXPECT_FLOAT_EQ(screen->continueBtn->transform()->localScale().x, 0.0f);
+  Seconds(3.25f);  // 3.85 s
+  EXPECT_EQ(shown(), "vehicle ");
+  EXPECT_GT(screen->continueBtn->transform()->localScale().x, 0.0f);
+  Seconds(3.25f);  // 7.1 s
+  EXPECT_EQ(shown(), "world ");
+  Seconds(5.0f);  // the oldest stays
+  EXPECT_EQ(shown(), "world ");
+  EXPECT_FALSE(completed);
+  Tap(screen->continueBtn.get(), 30);
+  EXPECT_TRUE(completed);
+  EXPECT_FALSE(screen->panel->activeSelf());
+}
+
+TEST_F(RaceResultsTest, AnEmptyQueueCompletesAtOnceWithoutThePanel) {
+  OpenRace(Level("Forest1"));
+  zk::UnlockScreen* screen = Unlocks();
+  int completed = 0;
+  screen->OnComplete.Add(this, [&completed] { ++completed; });
+  screen->Show();
+  EXPECT_EQ(completed, 1);
+  EXPECT_FALSE(screen->panel->activeSelf());
+  // Subscribers are dropped on closing.
+  screen->Show();
+  EXPECT_EQ(completed, 1);
+}
+
+TEST_F(RaceResultsTest, ACupRunsThroughItsLastRaceToTheWinAndTheNextCup) {
+  auto* cup = engine::AssetDatabase::Get<zk::CupData>("SunnyCup");
+  ASSERT_TRUE(zk::StartCup(cup, *tld, *config, *standings));
+  const auto opponents = standings->OpponentTeams();
+  std::vector<const zk::Team*> order = {PlayerTeam()};
+  order.insert(order.end(), opponents.begin(), opponents.end());
+  for (int race = 0; race < cup->LevelCount(); ++race) {
+    SCOPED_TRACE("race " + std::to_string(race + 1));
+    ASSERT_EQ(tld->SelectedLevel(), cup->Levels()[static_cast<std::size_t>(race)]);
+    OpenRace(tld->SelectedLevel());
+    Finish(order, 40.0f, 2);
+    EXPECT_EQ(standings->CurrLevelIndex(), race + 1);
+    Seconds(3.3f);
+    auto* table = engine::FindObjectOfType<zk::CupStandingsPanel>();
+    ASSERT_TRUE(table->IsShowing());
+    const auto rows = table->ActiveRows();
+    ASSERT_EQ(rows.size(), order.size());
+    EXPECT_TRUE(rows[0]->IsPlayer);
+    EXPECT_EQ(rows[0]->col2Text->text(), "#1");
+    // Continue: the leaderboard; after the first race nobody has moved.
+    Controller()->continueBtn->Press();
+    Seconds(0.5f);
+    if (race == 0) {
+      for (auto* row : rows) EXPECT_EQ(row->Change, 0);
+    }
+    Seconds(8.0f);
+    EXPECT_FALSE(table->Animating());
+    EXPECT_EQ(rows[0]->col2Text->text(), std::to_string(rows[0]->Points));
+    Controller()->continueBtn->Press();
+    if (race + 1 < cup->LevelCount()) {
+      Seconds(6.0f);
+      EXPECT_EQ(ActiveScene(), "7_Race");
+    }
+  }
+  EXPECT_TRUE(standings->HasCupFinished());
+  EXPECT_TRUE(standings->DidPlayerWin());
+  Seconds(1.0f);
+  EXPECT_EQ(ActiveScene(), "7_Race");
+  auto* celebration = engine::FindObjectOfType<zk::CupWinCelebration>();
+  ASSERT_TRUE(celebration->Showing());
+  EXPECT_EQ(player->Stats.GetCupStats(cup).numWins, 1);
+  // The next cup is unlocked and announced after the celebration.
+  EXPECT_FALSE(engine::AssetDatabase::Get<zk::CupData>("RainbowCup")->IsLocked());
+  EXPECT_FALSE(player->UnlockNotifications().empty());
+  Seconds(3.5f);
+  Controller()->continueBtn->Press();
+  Seconds(0.5f);
+  EXPECT_TRUE(Unlocks()->Showing());
+  EXPECT_FALSE(celebration->Showing());
+  Seconds(5.0f);
+  Tap(Unlocks()->continueBtn.get(), 30);
+  Seconds(4.0f);
+  EXPECT_EQ(ActiveScene(), "8_ModeSelect");
+}
+
+}  // namespace
