@@ -5,6 +5,8 @@
 #include "engine/ui/Toggle.h"
 #include "game/demo/JourneyDirector.h"
 #include "game/demo/JourneySteps.h"
+#include "game/localisation/LanguageButton.h"
+#include "game/localisation/LanguagePanel.h"
 #include "game/scenes/SceneController.h"
 #include "game/scenes/SplashScreenController.h"
 #include "game/ui/ConsentPanel.h"
@@ -13,14 +15,19 @@
 namespace zk {
 
 // The first screen the scripted player acts on. The logo, preloader and loading scenes lead on
-// by themselves; on the title screen a new player agrees on the grown-ups' panel, a returning
-// one takes the welcome coins, and both press start.
+// by themselves; on the title screen a new player picks English, agrees on the grown-ups' panel, a
+// returning one takes the welcome coins, and both press start.
 engine::Routine JourneyFirstScreen(JourneyDirector& director) {
   director.Say("start");
   auto* splash = engine::FindObjectOfType<SplashScreenController>();
   if (splash == nullptr || splash->startButton == nullptr) {
     director.Finish(false, "title: no start button");
     co_return;
+  }
+  if (auto* languages = engine::FindObjectOfType<LanguagePanel>()) {
+    for (LanguageButton* b : languages->languageButtons)
+      if (b && b->languageCode == "en-gb") co_await director.Tap(b, "language en-gb");
+    co_await director.Tap(static_cast<engine::Component*>(languages->continueBtn), "continue");
   }
   if (auto* consent = engine::FindObjectOfType<ConsentPanel>()) {
     co_await director.Wait(1.0f);  // the characters come in first

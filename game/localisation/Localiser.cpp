@@ -12,6 +12,7 @@
 #include "engine/serial/AssetDatabase.h"
 #include "engine/serial/FieldVisitor.h"
 #include "engine/ui/text/FontAsset.h"
+#include "game/core/PlayerData.h"
 #include "game/localisation/PluralRules.h"
 #include "game/scenes/SceneController.h"
 
@@ -76,6 +77,12 @@ void Localiser::OnAwake() {
     for (engine::FontAsset* f : engine::AssetDatabase::GetAll<engine::FontAsset>())
       fonts.push_back({f->name(), f});
   selectedLanguage = GetPreferredLanguage();
+  // The save is loaded before this service comes up, so its language could not reach us then:
+  // take it now, or a returning player would see the device's language.
+  if (auto* progress = engine::AssetDatabase::Get<PlayerData>("PlayerData");
+      progress && progress->IsInitialised() && !IsBlank(progress->SelectedLanguage()) &&
+      (!loaded || data.LanguageName(progress->SelectedLanguage())))
+    selectedLanguage = progress->SelectedLanguage();
   numberFormatInfo.NumberDecimalSeparator = GetDecimalSeparator(selectedLanguage);
   Subscribe();
 }

@@ -10,6 +10,7 @@
 #include "engine/serial/FieldVisitor.h"
 #include "engine/ui/Button.h"
 #include "game/core/PlayerData.h"
+#include "game/localisation/Localiser.h"
 #include "game/scenes/SceneController.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/ui/WelcomePanel.h"
@@ -76,13 +77,21 @@ void SplashScreenController::OnDestroy() {
 }
 
 void SplashScreenController::Subscribe() {
-  // The language service announces changes once the localiser carries them.
+  Localiser* localiser = Localiser::Instance();
+  if (!localiser) return;
+  localiser->OnLanguageChanged.Remove(this, &SplashScreenController::HandleLanguageChanged);
+  localiser->OnLanguageChanged.Add(this, &SplashScreenController::HandleLanguageChanged);
 }
 
-void SplashScreenController::Unsubscribe() {}
+void SplashScreenController::Unsubscribe() {
+  // Only while the localiser is still there: at quit it may be gone first.
+  if (Localiser::exists() && !Localiser::Quitting())
+    Localiser::Instance()->OnLanguageChanged.Remove(this,
+                                                    &SplashScreenController::HandleLanguageChanged);
+}
 
-void SplashScreenController::HandleLanguageChanged() {
-  if (playerData) PlayTitle(playerData->SelectedLanguage());
+void SplashScreenController::HandleLanguageChanged(std::string code) {
+  PlayTitle(code);
 }
 
 void SplashScreenController::PlayTitle(const std::string& languageCode) {

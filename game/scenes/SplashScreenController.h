@@ -52,7 +52,7 @@ class SplashScreenController : public engine::Component {
   void OnDestroy() override;
 
  private:
-  void HandleLanguageChanged();
+  void HandleLanguageChanged(std::string code);
   void Subscribe();
   void Unsubscribe();
 

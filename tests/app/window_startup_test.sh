@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Starts the real game in a window on a virtual display and plays through the start with real X
-# pointer events: agree on the consent panel, press start, arrive at the garage and keep running
+# pointer events: pick a language, agree on the consent panel, press start, arrive at the garage and keep running
 # there; then open the settings on the garage, close them with Escape, open them again and quit. Skips (77) where no virtual display can start.
 set -uo pipefail
 game="$1"
@@ -31,6 +31,8 @@ wid="$(xdotool search --sync --name 'zoomkin 2' | head -1)"
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 echo "window ${WIDTH}x${HEIGHT}"
 [ "$WIDTH" = 1280 ] && [ "$HEIGHT" = 720 ] || { echo "the window should open at 1280 x 720"; exit 1; }
+click 268 160                  # English, on the language panel over everything
+click 640 626                  # continue
 sleep 1.5                      # the consent characters settle
 click 450 400                  # the agreement box
 click 640 526                  # continue

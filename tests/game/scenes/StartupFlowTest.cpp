@@ -28,6 +28,9 @@
 #include "engine/ui/Toggle.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/PlayerData.h"
+#include "game/localisation/LanguageButton.h"
+#include "game/localisation/LanguagePanel.h"
+#include "game/localisation/Localiser.h"
 #include "game/scenes/LoadingSceneController.h"
 #include "game/scenes/SceneController.h"
 #include "game/scenes/SplashScreenController.h"
@@ -121,8 +124,21 @@ class StartupFlowTest : public testing_support::EngineTest {
   zk::PlayerData* Progress() const {
     return engine::AssetDatabase::Get<zk::PlayerData>("PlayerData");
   }
-  // A new player ticks the grown-ups' box and continues.
+  // A new player picks a language on the panel over everything else.
+  void PickLanguage(const std::string& code) {
+    auto* panel = Find<zk::LanguagePanel>();
+    ASSERT_NE(panel, nullptr);
+    zk::LanguageButton* pick = nullptr;
+    for (zk::LanguageButton* b : panel->languageButtons)
+      if (b && b->languageCode == code) pick = b;
+    ASSERT_NE(pick, nullptr) << code;
+    Tap(pick);
+    Tap(panel->continueBtn, 5);
+    EXPECT_EQ(Find<zk::LanguagePanel>(), nullptr);
+  }
+  // A new player picks English, ticks the grown-ups' box and continues.
   void Agree() {
+    if (Find<zk::LanguagePanel>()) PickLanguage("en-gb");
     auto* consent = Find<zk::ConsentPanel>();
     ASSERT_NE(consent, nullptr);
     Frames(30);  // the characters settle
@@ -141,7 +157,11 @@ TEST_F(StartupFlowTest, LaunchRunsTheStartUpScenesInOrderAndTheStartButtonLeadsT
             (std::vector<std::string>{"0_Lume", "0_AppPreloader", "0_Loading", "1_SplashScene"}));
   auto* splash = Find<zk::SplashScreenController>();
   ASSERT_NE(splash, nullptr);
-  EXPECT_EQ(splash->TitleSkin(), "en-gb");
+  // The first launch asks for the language over the consent panel; the title follows the pick.
+  ASSERT_NE(Find<zk::LanguagePanel>(), nullptr);
+  ASSERT_NE(Find<zk::ConsentPanel>(), nullptr);
+  PickLanguage("fr");
+  EXPECT_EQ(splash->TitleSkin(), "fr");
   Agree();
   Tap(splash->startButton);
   ASSERT_TRUE(RunUntil([] { return Active() == "2_GarageScene" && !Changing(); }, 600));
@@ -150,8 +170,26 @@ TEST_F(StartupFlowTest, LaunchRunsTheStartUpScenesInOrderAndTheStartButtonLeadsT
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+TEST_F(StartupFlowTest, ATitleInTheSavedLanguageWithTheEnglishSkinWhereThereIsNone) {
+  Launch();
+  PickLanguage("cs");
+  EXPECT_EQ(Find<zk::SplashScreenController>()->TitleSkin(), "en-gb");
+  Restart();
+  Launch();
+  EXPECT_EQ(Find<zk::LanguagePanel>(), nullptr);
+  EXPECT_EQ(Find<zk::SplashScreenController>()->TitleSkin(), "en-gb");
+  EXPECT_EQ(Progress()->SelectedLanguage(), "cs");
+  EXPECT_EQ(zk::Localiser::Instance()->SelectedLanguage(), "cs");
+  Restart([](json& j) { j["selectedLanguage"] = "ar"; });
+  Launch();
+  EXPECT_EQ(Find<zk::SplashScreenController>()->TitleSkin(), "ar");
+  // The texts too come back in the saved language, not the device's.
+  EXPECT_EQ(zk::Localiser::Instance()->SelectedLanguage(), "ar");
+}
+
 TEST_F(StartupFlowTest, ANewPlayerMustAgreeBeforePlayingAndTheAgreementIsSaved) {
   Launch();
+  PickLanguage("en-gb");
   auto* consent = Find<zk::ConsentPanel>();
   ASSERT_NE(consent, nullptr);
   EXPECT_FALSE(consent->enabledBtn->gameObject()->activeSelf());
@@ -363,6 +401,13 @@ TEST_F(StartupScreenshots, EachStartUpScreen) {
     Shot("loading", s.w, s.h);
     Until("1_SplashScene");
     Frames(45);
+    Shot("language", s.w, s.h);
+    {
+      auto* panel = engine::FindObjectOfType<zk::LanguagePanel>();
+      ASSERT_NE(panel, nullptr);
+      Tap(panel->languageButtons.front(), 5);
+      Tap(panel->continueBtn, 10);
+    }
     Shot("consent", s.w, s.h);
     auto* consent = engine::FindObjectOfType<zk::ConsentPanel>();
     ASSERT_NE(consent, nullptr);
