@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "engine/serial/FieldVisitor.h"
+#include "game/audio/HandleSkeletonAudioEvents.h"
 #include "game/scenes/SceneController.h"
 
 namespace zk {
@@ -16,6 +17,7 @@ ENGINE_REGISTER_COMPONENT(LoadingSceneController);
 void LoadingSceneController::Visit(engine::FieldVisitor& v) {
   Field(v, "targetSceneToLoad", targetSceneToLoad);
   Field(v, "loadAnim", loadAnim);
+  Field(v, "handleSkeletonAudioEvents", handleSkeletonAudioEvents);
   Field(v, "animations", animations);
 }
 
@@ -67,6 +69,7 @@ void LoadingSceneController::PlayRandomAnimation() {
   played_ = animations[static_cast<std::size_t>(
       engine::Random::Range(0, static_cast<int>(animations.size())))];
   loadAnim->Initialize(true);
+  if (handleSkeletonAudioEvents) handleSkeletonAudioEvents->BindSkeletonAnimation(loadAnim);
   engine::AnimationState* state = loadAnim->animationState();
   engine::TrackEntry* entry = state ? state->SetAnimation(0, played_, false) : nullptr;
   if (!entry) {

@@ -14,6 +14,7 @@ class SkeletonGraphic;
 
 namespace zk {
 
+class HandleSkeletonAudioEvents;
 struct EventArgs;
 
 // "0_Loading": at start-up it asks for the first managed scene change (to the splash); as the
@@ -30,6 +31,7 @@ class LoadingSceneController : public engine::Component {
 
   SceneName targetSceneToLoad = SceneName::Splash;
   engine::SkeletonGraphic* loadAnim = nullptr;
+  HandleSkeletonAudioEvents* handleSkeletonAudioEvents = nullptr;  // optional
   std::vector<std::string> animations{"action1", "action2", "action3", "action4", "action5"};
   bool isAnimationFinished = false;
 

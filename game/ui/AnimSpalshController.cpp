@@ -11,6 +11,7 @@
 #include "engine/serial/FieldVisitor.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
+#include "game/audio/HandleSkeletonAudioEvents.h"
 #include "game/workshop/CharacterSplashData.h"
 
 namespace zk {
@@ -30,6 +31,8 @@ void AnimSpalshController::Visit(engine::FieldVisitor& v) {
   Field(v, "maximumDelay", maximumDelay);
   Field(v, "charLeft", charLeft);
   Field(v, "charRight", charRight);
+  Field(v, "handleSkeletonAudioEvents", handleSkeletonAudioEvents);
+  Field(v, "handleSkeletonAudioEventsRight", handleSkeletonAudioEventsRight);
   Field(v, "charLeftInPosition", charLeftInPosition);
   Field(v, "charRightInPosition", charRightInPosition);
 }
@@ -75,6 +78,9 @@ void AnimSpalshController::PlayNext() {
   isAnimInProgress = true;
   who->SetSkeletonDataAsset(currChar->referenceAnimation.skeletonData);
   who->Initialize(true);
+  if (HandleSkeletonAudioEvents* voice =
+          left ? handleSkeletonAudioEvents : handleSkeletonAudioEventsRight)
+    voice->BindSkeletonAnimation(who);
   const glm::vec3 in = left ? charLeftInPosition : charRightInPosition;
   rect->SetAnchoredPosition({in.x, in.y});
   float length = 0.0f;

@@ -13,6 +13,7 @@ class SkeletonGraphic;
 
 namespace zk {
 
+class HandleSkeletonAudioEvents;
 class CharacterSplashData;
 
 // The characters of the title screen: every few seconds the next one in the list pops up on its
@@ -38,6 +39,9 @@ class AnimSpalshController : public engine::Component {
   float maximumDelay = 5.0f;
   engine::SkeletonGraphic* charLeft = nullptr;
   engine::SkeletonGraphic* charRight = nullptr;
+  // Play the characters' animation sounds; optional, one per character.
+  HandleSkeletonAudioEvents* handleSkeletonAudioEvents = nullptr;
+  HandleSkeletonAudioEvents* handleSkeletonAudioEventsRight = nullptr;
   glm::vec3 charLeftInPosition{0.0f, -350.0f, 0.0f};
   glm::vec3 charRightInPosition{0.0f, -350.0f, 0.0f};
 

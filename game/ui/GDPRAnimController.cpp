@@ -8,6 +8,7 @@
 #include "engine/serial/FieldVisitor.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
+#include "game/audio/HandleSkeletonAudioEvents.h"
 #include "game/workshop/TeamMenuData.h"
 
 namespace zk {
@@ -43,6 +44,8 @@ void GDPRAnimController::Visit(engine::FieldVisitor& v) {
   Field(v, "charRightDefaultPos", charRightDefaultPos);
   Field(v, "charLeft", charLeft);
   Field(v, "charRight", charRight);
+  Field(v, "handleSkeletonAudioEvents", handleSkeletonAudioEvents);
+  Field(v, "handleSkeletonAudioEventsRight", handleSkeletonAudioEventsRight);
   Field(v, "animOutTime", animOutTime);
   Field(v, "animInTime", animInTime);
 }
@@ -77,11 +80,14 @@ void GDPRAnimController::SetData(TeamMenuData* data) {
     if (charLeft && data->charLeft) {
       charLeft->SetSkeletonDataAsset(data->charLeft);
       charLeft->Initialize(true);
+      if (handleSkeletonAudioEvents) handleSkeletonAudioEvents->BindSkeletonAnimation(charLeft);
       QueueIdle(charLeft);
     }
     if (charRight && data->charRight) {
       charRight->SetSkeletonDataAsset(data->charRight);
       charRight->Initialize(true);
+      if (handleSkeletonAudioEventsRight)
+        handleSkeletonAudioEventsRight->BindSkeletonAnimation(charRight);
       QueueIdle(charRight);
     }
     AnimateIn();

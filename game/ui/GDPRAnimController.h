@@ -14,6 +14,7 @@ class SkeletonGraphic;
 
 namespace zk {
 
+class HandleSkeletonAudioEvents;
 class TeamMenuData;
 
 // The two team characters of the consent panel: they drop out of sight while the grown-up ticks
@@ -41,6 +42,9 @@ class GDPRAnimController : public engine::Component {
   glm::vec2 charRightDefaultPos{420.0f, -330.0f};
   engine::SkeletonGraphic* charLeft = nullptr;
   engine::SkeletonGraphic* charRight = nullptr;
+  // Play the characters' animation sounds; optional, one per character.
+  HandleSkeletonAudioEvents* handleSkeletonAudioEvents = nullptr;
+  HandleSkeletonAudioEvents* handleSkeletonAudioEventsRight = nullptr;
   float animOutTime = 0.5f;
   float animInTime = 0.5f;
   TeamMenuData* selectedData = nullptr;
