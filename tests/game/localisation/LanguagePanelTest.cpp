@@ -143,10 +143,15 @@ TEST_F(LanguagePanelTest, ClosingKeepsThePreviousLanguageAndDoesNotSave) {
 
   LanguagePanel* again = Open();
   ASSERT_NE(again, nullptr);
+  EXPECT_TRUE(engine::GameObject::Find("GlobeLeft"));
   Tap(ButtonFor(again, "ar")->btn);
   Tap(again->continueBtn);
   EXPECT_EQ(Localiser::Instance()->SelectedLanguage(), "ar");
   EXPECT_TRUE(Localiser::CurrentIsRTL());
+  // In Arabic the panel's globe stands on the right, where the title starts.
+  Open();
+  EXPECT_FALSE(engine::GameObject::Find("GlobeLeft"));
+  EXPECT_TRUE(engine::GameObject::Find("GlobeRight"));
 }
 
 // The settings panel's globe opens one from the template; once it is continued, another opens.
