@@ -261,6 +261,7 @@ TEST_F(AdsTest, WatchedToTheEndPaysOnceThenThanksAndClosesAfterTwoSeconds) {
   Offer(AdLocation::Make);
   RewardAdPanel* panel = Offer(AdLocation::Make);  // make frequency 2
   ASSERT_NE(panel, nullptr);
+  const int reward = panel->rewardAmount;  // the panel removes itself at the end
   Seconds(1.0f);
   panel->yesBtn->onClick.Invoke();
   panel->yesBtn->onClick.Invoke();  // a second tap changes nothing
@@ -270,7 +271,7 @@ TEST_F(AdsTest, WatchedToTheEndPaysOnceThenThanksAndClosesAfterTwoSeconds) {
   ASSERT_NE(playing, nullptr);
   playing->WatchToTheEnd();
   Frames(2);
-  EXPECT_EQ(player->NumCoins(), 100 + panel->rewardAmount);
+  EXPECT_EQ(player->NumCoins(), 100 + reward);
   EXPECT_TRUE(panel->after->activeSelf());
   EXPECT_FALSE(panel->before->activeSelf());
   EXPECT_TRUE(SoundManager::GetMusicMute());
@@ -279,7 +280,7 @@ TEST_F(AdsTest, WatchedToTheEndPaysOnceThenThanksAndClosesAfterTwoSeconds) {
   EXPECT_EQ(continued, 0);  // still thanking
   Seconds(1.2f);
   EXPECT_EQ(continued, 1);
-  EXPECT_EQ(player->NumCoins(), 100 + panel->rewardAmount);
+  EXPECT_EQ(player->NumCoins(), 100 + reward);
 }
 
 TEST_F(AdsTest, ClosedEarlyOrNoPaysNothingAndTheFlowContinues) {
@@ -319,6 +320,7 @@ TEST_F(AdsTest, TheHouseAdPlaysForRealTappedThroughThePointerPath) {
     Offer(AdLocation::Race);
     RewardAdPanel* panel = Offer(AdLocation::Race);
     ASSERT_NE(panel, nullptr);
+    const int reward = panel->rewardAmount;
     Seconds(1.2f);  // slid in
     engine::InputInjector::Tap(ScreenCentre(panel->yesBtn));
     Frames(3);
@@ -326,14 +328,14 @@ TEST_F(AdsTest, TheHouseAdPlaysForRealTappedThroughThePointerPath) {
     ASSERT_NE(house, nullptr) << round;
     if (round == 0) {
       Seconds(ads->houseAdSeconds + 0.5f);  // watched to the end
-      EXPECT_EQ(player->NumCoins(), panel->rewardAmount);
+      EXPECT_EQ(player->NumCoins(), reward);
     } else {
       engine::Transform* close = house->transform()->Find("CloseButton");
       ASSERT_NE(close, nullptr);
       engine::InputInjector::Tap(ScreenCentre(close->gameObject()->GetComponent<engine::Button>()));
       Frames(4);
       EXPECT_EQ(engine::GameObject::Find("HouseRewardedAd"), nullptr);
-      EXPECT_EQ(player->NumCoins(), panel->rewardAmount);  // nothing more for the early close
+      EXPECT_EQ(player->NumCoins(), reward);  // nothing more for the early close
     }
     Seconds(3.5f);
     EXPECT_EQ(continued, 1) << round;
