@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/ui/ICarouselItem.h"
 #include "game/ui/ICarouselable.h"
+#include "game/ui/IdleTimer.h"
 #include "game/ui/Pagination.h"
 
 namespace zk {
@@ -261,6 +262,7 @@ void Carousel::RefreshArrows() {
 }
 
 void Carousel::Next() {
+  IdleTimer::Reset();
   const int n = Count();
   if (n == 0) return;
   if (!carouselOptions.Loops && currentIndex >= n - 1) return;
@@ -268,6 +270,7 @@ void Carousel::Next() {
 }
 
 void Carousel::Previous() {
+  IdleTimer::Reset();
   const int n = Count();
   if (n == 0) return;
   if (!carouselOptions.Loops && currentIndex <= 0) return;

@@ -9,8 +9,10 @@
 #include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
 #include "engine/serial/FieldVisitor.h"
+#include "engine/tween/Ease.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 namespace zk {
 
@@ -192,6 +194,50 @@ void HandPrompt::GuidePress(glm::vec3 position, Callback onFinish) {
 void HandPrompt::GuideDrag(glm::vec3 start, glm::vec3 end, Callback onFinish) {
   Reset(ScreenBottomCenter());
   DragBetween(start, end, kMoveSeconds, std::move(onFinish));
+}
+
+void HandPrompt::GuidePictureDrag(glm::vec3 start, glm::vec3 end, engine::Sprite* picture,
+                                  glm::vec2 size, Callback onFinish) {
+  Reset(ScreenBottomCenter());
+  MoveAndDrag(start, end, kMoveSeconds, picture, size, std::move(onFinish));
+}
+
+void HandPrompt::StartDrag(engine::Sprite* picture, glm::vec2 size) {
+  if (!isRunning || draggedImage == nullptr) return;
+  engine::Tweens::Kill(draggedImage);
+  draggedImage->gameObject()->SetActive(true);
+  draggedImage->SetSprite(picture);
+  draggedImage->color = engine::Color(1.0f, 1.0f, 1.0f, 0.5f);
+  if (auto* rt = dynamic_cast<engine::RectTransform*>(draggedImage->transform()))
+    rt->SetSizeDelta(size);
+}
+
+void HandPrompt::StopDrag() {
+  if (draggedImage == nullptr) return;
+  draggedImage->SetSprite(static_cast<engine::Sprite*>(nullptr));
+  draggedImage->gameObject()->SetActive(false);
+}
+
+void HandPrompt::FadeDrag(float seconds, Callback callback) {
+  if (draggedImage == nullptr || !draggedImage->gameObject()->activeSelf()) {
+    if (callback) callback();
+    return;
+  }
+  engine::Tweens::Kill(draggedImage);
+  auto tween = engine::Tweens::Fade(draggedImage, 0.0f, seconds);
+  tween.SetEase(engine::Ease::OutCubic).SetUnscaled(true).SetTarget(draggedImage);
+  if (callback) tween.OnComplete(std::move(callback));
+}
+
+void HandPrompt::MoveAndDrag(glm::vec3 start, glm::vec3 end, float duration,
+                             engine::Sprite* picture, glm::vec2 size, Callback onFinish) {
+  StartDrag(picture, size);
+  HandPrompt* self = this;
+  DragBetween(start, end, duration, [self, onFinish = std::move(onFinish)]() mutable {
+    self->FadeDrag(0.0f, {});
+    self->StopDrag();
+    if (onFinish) onFinish();
+  });
 }
 
 void HandPrompt::GuideRacePressBtn(glm::vec3 position, Callback onFinish) {

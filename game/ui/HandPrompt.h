@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
@@ -46,6 +47,45 @@ class HandPrompt : public engine::Component {
   // Scene guides are built from these.
   void GuidePress(glm::vec3 position, Callback onFinish = {});
   void GuideDrag(glm::vec3 start, glm::vec3 end, Callback onFinish = {});
+
+  // Menu guides: press a button; drag a picture of an item onto its place; drag without one.
+  void GuideGarageMakeBtn(glm::vec3 p, Callback f = {}) { GuidePress(p, std::move(f)); }
+  void GuideGarageRaceBtn(glm::vec3 p, Callback f = {}) { GuidePress(p, std::move(f)); }
+  void GuideGarageArrow(glm::vec3 p, Callback f = {}) { GuidePress(p, std::move(f)); }
+  void GuideGarageEditBtn(glm::vec3 p, Callback f = {}) { GuidePress(p, std::move(f)); }
+  void GuideTeamSelectArrow(glm::vec3 p, Callback f = {}) { GuidePress(p, std::move(f)); }
+  void GuideTeamSelectTick(glm::vec3 p, Callback f = {}) { GuidePress(p, std::move(f)); }
+  void GuideMakeArrow(glm::vec3 p, Callback f = {}) { GuidePress(p, std::move(f)); }
+  void GuideMakeTick(glm::vec3 p, Callback f = {}) { GuidePress(p, std::move(f)); }
+  void GuideMakePaintSelect(glm::vec3 p, Callback f = {}) { GuidePress(p, std::move(f)); }
+  void GuideHelmetTick(glm::vec3 p, Callback f = {}) { GuidePress(p, std::move(f)); }
+  void GuideMakeWheelDrag(glm::vec3 a, glm::vec3 b, engine::Sprite* s, glm::vec2 size,
+                          Callback f = {}) {
+    GuidePictureDrag(a, b, s, size, std::move(f));
+  }
+  void GuideMakeStickerDrag(glm::vec3 a, glm::vec3 b, engine::Sprite* s, glm::vec2 size,
+                            Callback f = {}) {
+    GuidePictureDrag(a, b, s, size, std::move(f));
+  }
+  void GuideMakePartDrag(glm::vec3 a, glm::vec3 b, engine::Sprite* s, glm::vec2 size,
+                         Callback f = {}) {
+    GuidePictureDrag(a, b, s, size, std::move(f));
+  }
+  void GuideHelmetDrag(glm::vec3 a, glm::vec3 b, engine::Sprite* s, glm::vec2 size,
+                       Callback f = {}) {
+    GuidePictureDrag(a, b, s, size, std::move(f));
+  }
+  void GuideMakePaintPaint(glm::vec3 a, glm::vec3 b, Callback f = {}) {
+    GuideDrag(a, b, std::move(f));
+  }
+  void GuidePictureDrag(glm::vec3 start, glm::vec3 end, engine::Sprite* picture, glm::vec2 size,
+                        Callback onFinish = {});
+  // As DragBetween, carrying the half-transparent picture at that size.
+  void MoveAndDrag(glm::vec3 start, glm::vec3 end, float duration, engine::Sprite* picture,
+                   glm::vec2 size, Callback onFinish);
+  void StartDrag(engine::Sprite* picture, glm::vec2 size);
+  void StopDrag();
+  void FadeDrag(float seconds, Callback callback);
 
   void Finish();
   void Reset(glm::vec3 start);

@@ -25,6 +25,7 @@
 #include "game/services/AnalyticsManager.h"
 #include "game/ui/Carousel.h"
 #include "game/ui/ConfirmationPanel.h"
+#include "game/ui/IdleTimer.h"
 #include "game/ui/UIEvents.h"
 #include "game/vehicle/CarPedestal.h"
 #include "game/vehicle/GarageAnimController.h"
@@ -318,6 +319,7 @@ void GarageScreenController::OnRaceBtn() {
 }
 
 void GarageScreenController::OnDeleteBtn() {
+  IdleTimer::Reset();
   CarPedestal* pedestal = CentredPedestal();
   if (!pedestal || pedestal->IsVacant() || confirmGO) return;
   DisableCarousel();

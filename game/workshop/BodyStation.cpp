@@ -120,17 +120,20 @@ void BodyStation::CheckSelection() {
   if (makeSceneController != nullptr) makeSceneController->ShowContinueButton();
 }
 
-void BodyStation::OnMoveStart(int, int) {
+void BodyStation::OnMoveStart(int a, int b) {
+  Station::OnMoveStart(a, b);
   if (makeSceneController != nullptr) makeSceneController->HideUnlockInfoPanel();
 }
 
-void BodyStation::OnMoveEnd(int) {
+void BodyStation::OnMoveEnd(int index) {
+  Station::OnMoveEnd(index);
   VehicleBodyData* body = CentredBody();
   if (body != nullptr && !Choosable(body) && makeSceneController != nullptr)
     makeSceneController->ShowUnlockInfoPanel(body);
 }
 
-void BodyStation::OnCarouselIndexChange(int, engine::GameObject*) {
+void BodyStation::OnCarouselIndexChange(int index, engine::GameObject* item) {
+  Station::OnCarouselIndexChange(index, item);
   CheckSelection();
 }
 

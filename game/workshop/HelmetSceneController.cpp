@@ -22,6 +22,7 @@
 #include "game/services/AnalyticsManager.h"
 #include "game/ui/Carousel.h"
 #include "game/ui/ConfirmationPanel.h"
+#include "game/ui/IdleTimer.h"
 #include "game/vehicle/VehicleData.h"
 #include "game/workshop/DraggableHelmet.h"
 #include "game/workshop/HelmetCarouselItem.h"
@@ -153,6 +154,7 @@ void HelmetSceneController::RefreshCarousel() {
 
 void HelmetSceneController::SetHelmet(HelmetData* helmet) {
   if (helmet == nullptr) return;
+  IdleTimer::Reset();
   HasSelectedHelmet = true;
   ShowHelmet(helmet);
   if (VehicleData* vehicle = Slot(transitoryLevelData)) vehicle->SetHelmet(helmet);
@@ -214,10 +216,15 @@ void HelmetSceneController::OnContinue() {
     scenes->LoadScene(SceneName::Make, false, SceneName::Loading);
 }
 
-void HelmetSceneController::OnMoveStart(int, int) {}
-void HelmetSceneController::OnMoveEnd(int) {}
+void HelmetSceneController::OnMoveStart(int, int) {
+  IdleTimer::Reset();
+}
+void HelmetSceneController::OnMoveEnd(int) {
+  IdleTimer::Reset();
+}
 
 void HelmetSceneController::OnCarouselIndexChange(int, engine::GameObject* item) {
+  IdleTimer::Reset();
   if (item == nullptr) return;
   if (auto* helmetItem = item->GetComponent<HelmetCarouselItem>()) CurrCarouselItem = helmetItem;
 }

@@ -21,6 +21,7 @@
 #include "game/services/AnalyticsManager.h"
 #include "game/ui/Carousel.h"
 #include "game/ui/ConfirmationPanel.h"
+#include "game/ui/IdleTimer.h"
 #include "game/vehicle/MakeVehicle.h"
 #include "game/vehicle/Vehicle.h"
 #include "game/vehicle/VehicleData.h"
@@ -57,6 +58,18 @@ void MakeSceneController::Visit(engine::FieldVisitor& v) {
 }
 
 namespace {
+
+// The hints wait while the vehicle moves between stations or a question is open.
+void SetIdle(bool allowed) {
+  if (!IdleTimer::exists() || IdleTimer::Quitting()) return;
+  IdleTimer* timer = IdleTimer::Instance();
+  if (timer == nullptr) return;
+  if (allowed) {
+    timer->EnableIdle();
+  } else {
+    timer->DisableIdle();
+  }
+}
 
 VehicleData* Selected(const TransitoryLevelData* tld) {
   return tld != nullptr ? tld->SelectedVehicle() : nullptr;
@@ -134,6 +147,8 @@ Station* MakeSceneController::Neighbour(const Station* station, int step) const 
 void MakeSceneController::MoveToPosition(int position) {
   if (position < 0 || position >= static_cast<int>(stations.size())) return;
   currentStationDetails = &stations[static_cast<std::size_t>(position)];
+  engine::Tweens::DelayedCall(
+      transitionTime, [] { SetIdle(true); }, true, gameObject());
   Station* station = currentStationDetails->stationController;
   if (continueBtnHitArea)
     continueBtnHitArea->gameObject()->SetActive(dynamic_cast<BodyStation*>(station) != nullptr);
@@ -187,6 +202,7 @@ void MakeSceneController::NextStation() {
   if (station->partCarousel && station->partCarousel->ScrolledSinceMouseDown()) return;
   HideContinueButton();
   if (continueBtnHitArea) continueBtnHitArea->gameObject()->SetActive(false);
+  SetIdle(false);
   if (CurrIndex < static_cast<int>(stations.size()) - 1) {
     prevIndex = CurrIndex;
     CurrIndex += 1;
@@ -208,6 +224,7 @@ void MakeSceneController::PreviousStation() {
     if (station != nullptr && station->partCarousel) station->partCarousel->allowScroll = false;
     CreateConfirmPanel(kLoseProgressTextKey);
   } else if (CurrIndex > 1) {
+    SetIdle(false);
     IsInTransition = true;
     prevIndex = CurrIndex;
     CurrIndex -= 1;
@@ -237,6 +254,7 @@ void MakeSceneController::CloseDialog() {
 }
 
 void MakeSceneController::OnSuccess() {
+  SetIdle(false);
   Station* station = CurrentStation();
   if (station != nullptr && station->partCarousel) station->partCarousel->allowScroll = true;
   CloseDialog();

@@ -130,7 +130,8 @@ void PartStation::Deactivate(bool isForward) {
   });
 }
 
-void PartStation::OnCarouselIndexChange(int, engine::GameObject* itemGO) {
+void PartStation::OnCarouselIndexChange(int index, engine::GameObject* itemGO) {
+  Station::OnCarouselIndexChange(index, itemGO);
   if (itemGO == nullptr) return;
   if (auto* card = itemGO->GetComponent<PartCarouselItem>()) CurrCarouselItem = card;
 }

@@ -15,6 +15,7 @@
 #include "game/core/PlayerData.h"
 #include "game/ui/Carousel.h"
 #include "game/ui/ConfirmationPanel.h"
+#include "game/ui/IdleTimer.h"
 #include "game/workshop/MakeSceneController.h"
 #include "game/workshop/MakeSceneSoundNames.h"
 
@@ -30,13 +31,21 @@ void Station::Visit(engine::FieldVisitor& v) {
   engine::Field(v, "confirmationTemplate", confirmationTemplate);
 }
 
-void Station::Activate(bool /*isForward*/) {}
+void Station::Activate(bool /*isForward*/) {
+  IdleTimer::Reset();
+}
 void Station::Deactivate(bool /*isForward*/) {}
 void Station::Finalise() {}
 void Station::RefreshCarouselItems() {}
-void Station::OnMoveStart(int, int) {}
-void Station::OnMoveEnd(int) {}
-void Station::OnCarouselIndexChange(int, engine::GameObject*) {}
+void Station::OnMoveStart(int, int) {
+  IdleTimer::Reset();
+}
+void Station::OnMoveEnd(int) {
+  IdleTimer::Reset();
+}
+void Station::OnCarouselIndexChange(int, engine::GameObject*) {
+  IdleTimer::Reset();
+}
 
 bool Station::Owns(const BuyableItem* item) const {
   return item != nullptr && playerData != nullptr && playerData->Inventory != nullptr &&

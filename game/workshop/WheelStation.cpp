@@ -11,6 +11,7 @@
 #include "game/catalogue/WheelData.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/ui/Carousel.h"
+#include "game/ui/IdleTimer.h"
 #include "game/vehicle/MakeVehicle.h"
 #include "game/vehicle/Vehicle.h"
 #include "game/workshop/DraggableWheel.h"
@@ -88,6 +89,7 @@ void WheelStation::RefreshCarouselItems() {
 }
 
 void WheelStation::SetWheel(WheelData* newData, bool isFrontWheel) {
+  IdleTimer::Reset();
   if (makeVehicle != nullptr) makeVehicle->SetWheelData(newData, isFrontWheel);
   SoundManager::PlaySound(MakeSceneSoundNames::drop_wheels);
   (isFrontWheel ? frontWheelAssigned : rearWheelAssigned) = true;
@@ -116,10 +118,15 @@ void WheelStation::Deactivate(bool isForward) {
   }
 }
 
-void WheelStation::OnMoveStart(int, int) {}
-void WheelStation::OnMoveEnd(int) {}
+void WheelStation::OnMoveStart(int a, int b) {
+  Station::OnMoveStart(a, b);
+}
+void WheelStation::OnMoveEnd(int index) {
+  Station::OnMoveEnd(index);
+}
 
-void WheelStation::OnCarouselIndexChange(int, engine::GameObject* itemGO) {
+void WheelStation::OnCarouselIndexChange(int index, engine::GameObject* itemGO) {
+  Station::OnCarouselIndexChange(index, itemGO);
   if (itemGO == nullptr) return;
   if (auto* card = itemGO->GetComponent<WheelCarouselItem>()) CurrCarouselItem = card;
 }

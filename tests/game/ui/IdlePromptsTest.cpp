@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "game/catalogue/HelmetData.h"
+#include "game/ui/Carousel.h"
+#include "game/ui/HandPrompt.h"
+#include "game/ui/IdlePromptsGarage.h"
+#include "game/ui/IdlePromptsHelmet.h"
+#include "game/ui/IdleTimer.h"
+#include "game/vehicle/GarageScreenController.h"
+#include "game/workshop/HelmetCarouselItem.h"
+#include "game/workshop/HelmetSceneController.h"
+#include "tests/game/vehicle/GarageFixture.h"
+
+namespace {
+
+using testing_support::GarageFixture;
+
+class IdlePromptsTest : public GarageFixture {
+ protected:
+  void Seconds(float s) { Frames(static_cast<int>(s / 0.02f + 0.5f)); }
+  zk::IdleTimer* Timer() const { return zk::IdleTimer::Instance(); }
+  static zk::HandPrompt* Hand() { return engine::FindObjectOfType<zk::HandPrompt>(); }
+  // Where the hand is on the screen now.
+  static glm::vec2 HandAt() {
+    glm::vec3 p = Hand()->transform()->position();
+    return {p.x, p.y};
+  }
+};
+
+TEST_F(IdlePromptsTest, TheTimerWaitsTheGraceAndTheLimitThenSaysIdleOnce) {
+  struct Case {
+    const char* name;
+    bool madeVehicle;
+  };
+  for (const Case& c : {Case{"no vehicle yet", false}, Case{"a vehicle made", true}}) {
+    SCOPED_TRACE(c.name);
+    if (c.madeVehicle) Fill(0, 1, false);
+    OpenGarage(1);
+    zk::IdleTimer* timer = Timer();
+    ASSERT_NE(timer, nullptr);
+    timer->idleTimeMax = 10.0f;
+    timer->idleTimePostOnboardingMax = 20.0f;
+    int starts = 0;
+    timer->onIdleStart.Add(this, [&starts] { ++starts; });
+    const float limit = c.madeVehicle ? 20.0f : 10.0f;
+    // Five seconds of grace after the scene load, then the limit.
+    Seconds(zk::IdleTimer::kGraceSeconds + limit - 0.5f);
+    EXPECT_FALSE(timer->IsIdle);
+    Seconds(1.0f);
+    EXPECT_TRUE(timer->IsIdle);
+    Seconds(10.0f);
+    EXPECT_EQ(starts, 1);
+    // A reset starts over without grace; disabling stops the count.
+    timer->ResetIdleTime();
+    EXPECT_FALSE(timer->IsIdle);
+    timer->DisableIdle();
+    Seconds(limit + 10.0f);
+    EXPECT_FALSE(timer->IsIdle);
+    timer->onIdleStart.Remove(this);
+    Fresh();
+  }
+}
+
+TEST_F(IdlePromptsTest, TheGarageHandTapsMakeForANewPlayerAndRaceForOneVehicle) {
+  struct Case {
+    const char* name;
+    int vehicles;
+    const char* button;
+  };
+  for (const Case& c : {Case{"new player", 0, "make"}, Case{"one vehicle", 1, "race"}}) {
+    SCOPED_TRACE(c.name);
+    for (int i = 0; i < c.vehicles; ++i) Fill(i, 1, false);
+    zk::GarageScreenController* garage = OpenGarage(1);
+    ASSERT_NE(garage, nullptr);
+    Timer()->idleTimeMax = 3.0f;
+    Timer()->idleTimePostOnboardingMax = 3.0f;
+    Seconds(zk::IdleTimer::kGraceSeconds + 3.2f);
+    ASSERT_TRUE(Timer()->IsIdle);
+    ASSERT_NE(Hand(), nullptr);
+    EXPECT_TRUE(Hand()->IsRunning());
+    // Two seconds later the hand has reached the button (just below its middle) and presses.
+    Seconds(2.1f);
+    engine::Component* target = std::string(c.button) == "make"
+                                    ? static_cast<engine::Component*>(garage->makeBtn)
+                                    : static_cast<engine::Component*>(garage->raceBtn);
+    const glm::vec2 aim = ScreenCentre(target) - glm::vec2(0.0f, zk::HandPrompt::kAboveTarget);
+    EXPECT_NEAR(glm::distance(HandAt(), aim), 0.0f, 2.0f);
+    // Touching the row ends the hint at once; the next one waits a whole idle period.
+    garage->carCarousel->Next();
+    Seconds(0.6f);
+    EXPECT_FALSE(Timer()->IsIdle);
+    EXPECT_FALSE(Hand()->IsRunning());
+    EXPECT_NEAR(Hand()->handImage->color.a, 0.0f, 0.01f);
+    Fresh();
+  }
+}
+
+TEST_F(IdlePromptsTest, TheHelmetHandCarriesTheCentredHelmetToTheHeadsUntilOneIsOn) {
+  tld->SetSelectedVehicle(player->vehicleData.front());
+  engine::SceneManager::LoadScene("4.5_HelmetScene");
+  Frames(2);
+  Timer()->idleTimeMax = 2.0f;
+  Seconds(zk::IdleTimer::kGraceSeconds + 2.2f);
+  auto* scene = engine::FindObjectOfType<zk::HelmetSceneController>();
+  ASSERT_NE(scene, nullptr);
+  ASSERT_TRUE(Timer()->IsIdle);
+  Seconds(1.0f);
+  // The dragged picture is the centred helmet, half transparent, travelling with the hand.
+  ASSERT_NE(Hand()->draggedImage, nullptr);
+  EXPECT_TRUE(Hand()->draggedImage->gameObject()->activeInHierarchy());
+  EXPECT_FLOAT_EQ(Hand()->draggedImage->color.a, 0.5f);
+  EXPECT_EQ(Hand()->draggedImage->sprite(), scene->CurrCarouselItem->Helmet()->SelectionImage());
+  // Once a helmet is on, the next hints point at the continue button.
+  scene->SetHelmet(scene->CurrCarouselItem->Helmet());
+  Timer()->idleTimeMax = 1.0f;
+  Seconds(1.5f);
+  ASSERT_TRUE(Timer()->IsIdle);
+  Seconds(2.2f);
+  const glm::vec2 aim =
+      ScreenCentre(scene->continueButton.get()) - glm::vec2(0.0f, zk::HandPrompt::kAboveTarget);
+  EXPECT_NEAR(glm::distance(HandAt(), aim), 0.0f, 2.0f);
+  EXPECT_FALSE(Hand()->draggedImage->gameObject()->activeInHierarchy());
+}
+
+}  // namespace
