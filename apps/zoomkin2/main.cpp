@@ -230,7 +230,8 @@ int main(int argc, char** argv) {
                                                          : -1;
   engine::Application::Run(frames);
 
-  const bool demo = cl.demo.has_value() || cl.frames < 0;
+  // A window run ends when the player closes it: it prints no demo summary.
+  const bool demo = (cl.demo.has_value() || cl.frames < 0) && engine::Application::isHeadless();
   if (demo) {
     std::printf("%s %s headless demo\n", zk::GameInfo::ProductName(), zk::GameInfo::Version());
     std::printf("frames: %d, game time: %.2f s, fixed step: %.3f s\n", engine::Time::frameCount(),
