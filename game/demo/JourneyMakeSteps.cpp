@@ -6,7 +6,9 @@
 #include "engine/core/Routine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
+#include "game/catalogue/BrushData.h"
 #include "game/catalogue/Inventory.h"
 #include "game/catalogue/MakeData.h"
 #include "game/catalogue/PartData.h"
@@ -22,9 +24,13 @@
 #include "game/vehicle/VehicleData.h"
 #include "game/vehicle/WheelSlot.h"
 #include "game/workshop/BodyStation.h"
+#include "game/workshop/CarouselItemPaintBrush.h"
 #include "game/workshop/DraggableBuyable.h"
 #include "game/workshop/MakeSceneController.h"
+#include "game/workshop/PaintStation.h"
+#include "game/workshop/Painter.h"
 #include "game/workshop/PartStation.h"
+#include "game/workshop/StickerStation.h"
 #include "game/workshop/WheelStation.h"
 
 namespace zk {
@@ -96,6 +102,49 @@ engine::Routine MakeSteps(JourneyDirector& director, int) {
   }
   co_await director.Wait(1.0f);
   co_await Continue(director, *make, "continue", 5.0f);
+  // Paint: three strokes across the body with two paints.
+  if (auto* paint = dynamic_cast<PaintStation*>(make->CurrentStation())) {
+    co_await director.Wait(1.0f);
+    const auto b = vehicle->paintFront->bounds();
+    auto at = [&b](float fx, float fy) {
+      return Fraction(ScreenOf(b.center + glm::vec3(b.extents.x * fx, b.extents.y * fy, 0.0f)));
+    };
+    struct Stroke {
+      int paintIndex;
+      float x0, y0, x1, y1;
+    };
+    const Stroke strokes[] = {
+        {0, -0.7f, 0.0f, 0.7f, 0.0f}, {0, -0.5f, -0.4f, 0.5f, -0.4f}, {1, -0.3f, 0.3f, 0.6f, 0.2f}};
+    int picked = -1;
+    for (const Stroke& st : strokes) {
+      if (st.paintIndex != picked && paint->partCarousel) {
+        auto items = paint->partCarousel->Items();
+        if (st.paintIndex < static_cast<int>(items.size())) {
+          auto* pot = items[static_cast<std::size_t>(st.paintIndex)]
+                          ->GetComponent<CarouselItemPaintBrush>();
+          if (pot != nullptr && pot->button != nullptr) {
+            co_await director.Tap(pot->button, "paint " + pot->brushData->Id(), 0.6f);
+            picked = st.paintIndex;
+          }
+        }
+      }
+      co_await director.Drag(at(st.x0, st.y0), at(st.x1, st.y1), "stroke", 0.6f);
+    }
+    director.Say(std::string("painted: ") + (paint->HasPainted() ? "yes" : "no"));
+    co_await Continue(director, *make, "continue", 5.0f);
+  }
+  // Stickers: one onto the body.
+  if (auto* stickers = dynamic_cast<StickerStation*>(make->CurrentStation())) {
+    co_await director.Wait(1.0f);
+    if (DraggableBuyable* sticker = CentreDraggable(*stickers)) {
+      co_await director.Wait(0.4f);
+      co_await DragOnto(director, sticker,
+                        vehicle->paintFront->bounds().center + glm::vec3(0.4f, 0.1f, 0.0f),
+                        sticker->Item()->Id() + " onto the body");
+    }
+    director.Say(std::string("sticker placed: ") + (stickers->HasPlacedASticker() ? "yes" : "no"));
+    co_await Continue(director, *make, "continue", 5.0f);
+  }
   auto* parts = dynamic_cast<PartStation*>(make->CurrentStation());
   if (parts == nullptr || vehicle->partSlots.empty()) {
     director.Finish(false, "workshop: no part station");

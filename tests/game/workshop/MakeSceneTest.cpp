@@ -9,6 +9,7 @@
 #include "engine/input/InputInjector.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "game/catalogue/Inventory.h"
 #include "game/catalogue/PartData.h"
@@ -27,8 +28,12 @@
 #include "game/workshop/DraggablePart.h"
 #include "game/workshop/DraggableWheel.h"
 #include "game/workshop/MakeSceneController.h"
+#include "game/workshop/PaintStation.h"
+#include "game/workshop/Painter.h"
 #include "game/workshop/PartCarouselItem.h"
 #include "game/workshop/PartStation.h"
+#include "game/workshop/StickerStation.h"
+#include "game/workshop/SwapSkinBtn.h"
 #include "game/workshop/WheelCarouselItem.h"
 #include "game/workshop/WheelStation.h"
 #include "tests/game/vehicle/GarageFixture.h"
@@ -124,6 +129,25 @@ TEST_F(MakeSceneTest, ANewVehicleIsBuiltStationByStationAndWrittenIntoItsSlot) {
   EXPECT_TRUE(Shown(make->continueBtn.get()));
   Shoot("make-wheels-on");
   Continue(make, 250);
+  // A new vehicle reaches the paint station with a white paint job to paint on.
+  auto* paint = dynamic_cast<zk::PaintStation*>(make->CurrentStation());
+  ASSERT_NE(paint, nullptr);
+  EXPECT_TRUE(vehicle->isUserSkin);
+  EXPECT_TRUE(paint->painter->IsActive());
+  EXPECT_TRUE(Shown(paint->swapSkinBtn));
+  Frames(60);
+  engine::InputInjector::Drag(ScreenOf(vehicle->paintFront->bounds().center - glm::vec3(1, 0, 0)),
+                              ScreenOf(vehicle->paintFront->bounds().center + glm::vec3(1, 0, 0)),
+                              6);
+  Frames(10);
+  EXPECT_TRUE(paint->HasPainted());
+  Shoot("make-paint");
+  Continue(make, 250);
+  // Painted: the sticker station comes next.
+  ASSERT_NE(dynamic_cast<zk::StickerStation*>(make->CurrentStation()), nullptr);
+  Frames(60);
+  Shoot("make-stickers");
+  Continue(make, 250);
   auto* parts = dynamic_cast<zk::PartStation*>(make->CurrentStation());
   ASSERT_NE(parts, nullptr);
   Frames(60);
@@ -142,6 +166,8 @@ TEST_F(MakeSceneTest, ANewVehicleIsBuiltStationByStationAndWrittenIntoItsSlot) {
   EXPECT_EQ(saved->body, make != nullptr ? saved->body : nullptr);
   EXPECT_TRUE(saved->IsValid());
   EXPECT_TRUE(tld->IsTutorialRace());
+  // The paint job went with the vehicle into its slot.
+  EXPECT_NE(saved->userPaintedTexture, nullptr);
   EXPECT_EQ(ActiveScene(), "7_Race");
 }
 
