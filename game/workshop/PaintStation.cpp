@@ -71,8 +71,6 @@ void PaintStation::Activate(bool isForward) {
     self->painter->SetBrushMode(BrushMode::Paint);
     if (isForward) self->PreparePainting();
     self->painter->StartSession();
-    if (self->CurrCarouselItem != nullptr)
-      self->painter->SetBrush(self->CurrCarouselItem->brushData);
     if (self->makeSceneController != nullptr) self->makeSceneController->ShowContinueButton();
     if (self->swapSkinBtn != nullptr) self->swapSkinBtn->Show(self->makeVehicle, self->painter);
   });
@@ -117,7 +115,11 @@ void PaintStation::Fill() {
     auto* card = go->GetComponent<CarouselItemPaintBrush>();
     if (card != nullptr) {
       card->SetBrushData(painter, brush, partCarousel.get());
-      if (CurrCarouselItem == nullptr) CurrCarouselItem = card;
+      if (CurrCarouselItem == nullptr) {
+        // The first paint is in the brush until the player picks one.
+        CurrCarouselItem = card;
+        if (painter != nullptr) painter->SetBrush(brush);
+      }
     }
     items.push_back(go);
   }

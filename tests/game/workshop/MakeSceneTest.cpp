@@ -355,6 +355,15 @@ TEST_F(WorkshopStationsTest, ALaterVehicleOffersRaceOrGarageAndIsWrittenIntoItsS
   }
   Frames(60);
   Tap(make->continueBtn.get(), 250);
+  // Back to the factory finish at the paint station: the sticker station is passed over and
+  // the vehicle keeps no paint job.
+  auto* paint = dynamic_cast<zk::PaintStation*>(make->CurrentStation());
+  ASSERT_NE(paint, nullptr);
+  Frames(30);
+  ASSERT_TRUE(vehicle->isUserSkin);
+  Tap(paint->swapSkinBtn, 60);
+  ASSERT_FALSE(vehicle->isUserSkin);
+  Tap(make->continueBtn.get(), 250);
   ASSERT_NE(dynamic_cast<zk::PartStation*>(make->CurrentStation()), nullptr);
   Frames(60);
   Tap(make->continueBtn.get(), 250);
@@ -366,6 +375,7 @@ TEST_F(WorkshopStationsTest, ALaterVehicleOffersRaceOrGarageAndIsWrittenIntoItsS
   zk::VehicleData* slot = player->vehicleData.at(1);
   EXPECT_TRUE(slot->IsValid());
   EXPECT_EQ(slot->GetWheel(true)->Id(), wheelId);
+  EXPECT_EQ(slot->userPaintedTexture, nullptr);
   // The garage's visit wrote it to the file.
   auto saved = SavedFile();
   ASSERT_TRUE(saved.has_value());
@@ -411,6 +421,16 @@ TEST_F(WorkshopStationsTest, Screenshots) {
     }
     Frames(60);
     shoot("workshop-wheels");
+    Tap(make->continueBtn.get(), 250);
+    Frames(60);
+    const auto b = vehicle->paintFront->bounds();
+    engine::InputInjector::Drag(ScreenOf(b.center - glm::vec3(b.extents.x * 0.7f, 0, 0)),
+                                ScreenOf(b.center + glm::vec3(b.extents.x * 0.7f, 0, 0)), 8);
+    Frames(20);
+    shoot("workshop-paint");
+    Tap(make->continueBtn.get(), 250);
+    Frames(60);
+    shoot("workshop-stickers");
     Tap(make->continueBtn.get(), 250);
     Frames(60);
     shoot("workshop-parts");
