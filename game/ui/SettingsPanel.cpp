@@ -15,6 +15,7 @@
 #include "game/core/DataManager.h"
 #include "game/core/GameConfigData.h"
 #include "game/scenes/SceneController.h"
+#include "game/services/WebViewManager.h"
 #include "game/ui/ConfirmationPanel.h"
 
 namespace zk {
@@ -86,16 +87,19 @@ void SettingsPanel::OpenLanguage() {
 
 void SettingsPanel::Rate() {
   if (!gameConfigData) return;
+  // The store leaves the game: a grown-up passes the gate first.
+  WebViewManager* web = WebViewManager::Instance();
+  if (!web) return;
   switch (engine::Url::CurrentPlatform()) {
     case engine::Url::Platform::IPhone:
-      engine::Url::Open(gameConfigData->StoreUrlIOS());
+      web->OpenStorePage(gameConfigData->StoreUrlIOS());
       break;
     case engine::Url::Platform::Android:
-      engine::Url::Open(gameConfigData->StoreUrlGoogle());
+      web->OpenStorePage(gameConfigData->StoreUrlGoogle());
       break;
     case engine::Url::Platform::Desktop:
       // A desktop has no store app: the same store page, on the web.
-      engine::Url::Open(engine::Url::ForDesktop(gameConfigData->StoreUrlGoogle()));
+      web->OpenStorePage(engine::Url::ForDesktop(gameConfigData->StoreUrlGoogle()));
       break;
   }
 }
