@@ -123,6 +123,7 @@ void Application::Step(float unscaledDt) {
     Time::EndFixedStep();
   }
 
+  for (auto& s : sys) s->BeforeUpdate();
   Lifecycle::RunPendingStarts();
   Lifecycle::DispatchUpdate();
   RoutineRunner::Tick(RoutineRunner::Phase::AfterUpdate);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,9 +61,11 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The engine's own (empty) frame callbacks note that the type has none, and the frame loop
+  // then calls them no more: an override need not (and should not) call these.
+  virtual void FixedUpdate() { lacks_ |= kLacksFixedUpdate; }
+  virtual void Update() { lacks_ |= kLacksUpdate; }
+  virtual void LateUpdate() { lacks_ |= kLacksLateUpdate; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
@@ -84,6 +87,8 @@ class Component : public Object {
   bool startCalled_ = false;
   bool onEnableCalled_ = false;  // between OnEnable and OnDisable
   int activeIndex_ = -1;         // slot in the per-frame dispatch list
+  static constexpr std::uint8_t kLacksFixedUpdate = 1, kLacksUpdate = 2, kLacksLateUpdate = 4;
+  std::uint8_t lacks_ = 0;  // frame callbacks the type does not override
 };
 
 }  // namespace engine

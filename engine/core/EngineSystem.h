@@ -11,6 +11,7 @@ class EngineSystem {
   virtual int order() const { return 0; }
   virtual void BeginFrame() {}                    // input
   virtual void AfterFixedUpdate(float /*dt*/) {}  // physics step and contact callbacks
+  virtual void BeforeUpdate() {}                  // after the frame's fixed steps (none or more)
   virtual void AfterUpdate() {}                   // tweens, after routines
   virtual void Render() {}
   virtual void EndFrame() {}

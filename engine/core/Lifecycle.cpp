@@ -154,13 +154,19 @@ void Lifecycle::Dispatch(F&& call, bool startedOnly) {
 }
 
 void Lifecycle::DispatchFixedUpdate() {
-  Dispatch([](Component* c) { c->FixedUpdate(); });
+  Dispatch([](Component* c) {
+    if (!(c->lacks_ & Component::kLacksFixedUpdate)) c->FixedUpdate();
+  });
 }
 void Lifecycle::DispatchUpdate() {
-  Dispatch([](Component* c) { c->Update(); });
+  Dispatch([](Component* c) {
+    if (!(c->lacks_ & Component::kLacksUpdate)) c->Update();
+  });
 }
 void Lifecycle::DispatchLateUpdate() {
-  Dispatch([](Component* c) { c->LateUpdate(); });
+  Dispatch([](Component* c) {
+    if (!(c->lacks_ & Component::kLacksLateUpdate)) c->LateUpdate();
+  });
 }
 void Lifecycle::DispatchApplicationPause(bool paused) {
   Dispatch([paused](Component* c) { c->OnApplicationPause(paused); }, false);

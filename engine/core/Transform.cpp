@@ -109,6 +109,24 @@ void Transform::SetRotation(const glm::quat& q) {
   SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
 }
 
+void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+  MarkDirty();
+}
+
+void Transform::SetLocalPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
+  localPosition_ = p;
+  localRotation_ = glm::normalize(q);
+  MarkDirty();
+}
+
+void Transform::RestoreLocalPose(const glm::vec3& p, const glm::quat& q) {
+  localPosition_ = p;
+  localRotation_ = q;
+  MarkDirty();
+}
+
 glm::vec3 Transform::eulerAngles() const {
   return ToEuler(rotation());
 }

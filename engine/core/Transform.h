@@ -37,6 +37,13 @@ class Transform : public Component {
   glm::vec3 eulerAngles() const;
   void SetEulerAngles(const glm::vec3& degrees);
   glm::vec3 lossyScale() const;
+  // Both at once: one change (children and renderers are told once), the same values as
+  // SetPosition then SetRotation.
+  void SetPositionAndRotation(const glm::vec3& p, const glm::quat& q);
+  void SetLocalPositionAndRotation(const glm::vec3& p, const glm::quat& q);
+  // Puts back a local pose read from localPosition()/localRotation() exactly as it was (the
+  // rotation is not normalised again).
+  void RestoreLocalPose(const glm::vec3& p, const glm::quat& q);
 
   glm::vec3 right() const;
   glm::vec3 up() const;

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/Collision2D.h"
 #include "engine/physics2d/Rigidbody2D.h"
@@ -60,6 +61,7 @@ PhysicsWorld2D::PhysicsWorld2D(const ApplicationOptions&) {
     }
     IgnoreLayerCollision(a, b, true);
   }
+  interpolate_ = !Application::isHeadless();
   world_ = std::make_unique<b2World>(b2Vec2(settings_.gravity.x, settings_.gravity.y));
   world_->SetContactListener(this);
   world_->SetContactFilter(this);
@@ -234,13 +236,79 @@ void PhysicsWorld2D::Simulate(float dt) {
   }
   n = std::clamp(n, 1, settings_.maxSubsteps);
   lastSubsteps_ = n;
+  if (interpolate_)
+    for (Rigidbody2D* rb : bodies_)
+      if (b2Body* b = rb->body_) {
+        rb->previousX_ = b->GetPosition().x;
+        rb->previousY_ = b->GetPosition().y;
+        rb->previousAngle_ = b->GetAngle();
+      }
   const float h = dt / static_cast<float>(n);
   for (int i = 0; i < n; ++i)
     world_->Step(h, settings_.velocityIterations, settings_.positionIterations);
   world_->ClearForces();
 
   WriteTransforms();
+  if (interpolate_) {
+    drawn_.clear();
+    for (auto& [depth, rb] : writeOrder_) drawn_.push_back({Ref<Rigidbody2D>(rb)});
+  }
   DispatchContacts();
+}
+
+void PhysicsWorld2D::SetInterpolation(bool on) {
+  if (on == interpolate_) return;
+  RestoreDrawnPoses();
+  interpolate_ = on;
+  drawn_.clear();
+}
+
+void PhysicsWorld2D::ApplyDrawnPoses() {
+  if (!interpolate_ || drawn_.empty()) return;
+  const float dt = Time::fixedDeltaTime();
+  const float alpha = std::clamp((Time::time() - Time::fixedTime()) / dt, 0.0f, 1.0f);
+  // Decide first: writing a parent changes its children's stamps.
+  for (Drawn& d : drawn_) {
+    Rigidbody2D* rb = d.body.get();
+    d.shown = rb != nullptr && rb->body_ != nullptr && !rb->IsDestroyPending() &&
+              rb->transform()->changeStamp() == rb->syncedStamp;
+    if (!d.shown) continue;
+    d.localPosition = rb->transform()->localPosition();
+    d.localRotation = rb->transform()->localRotation();
+  }
+  for (Drawn& d : drawn_) {  // parents first
+    if (!d.shown) continue;
+    Rigidbody2D* rb = d.body.get();
+    const b2Vec2 p = rb->body_->GetPosition();
+    const b2Vec2 from(rb->previousX_, rb->previousY_);
+    const float angle = rb->previousAngle_ + (rb->body_->GetAngle() - rb->previousAngle_) * alpha;
+    Transform* t = rb->transform();
+    t->SetPositionAndRotation(glm::vec3(from.x + (p.x - from.x) * alpha,
+                                        from.y + (p.y - from.y) * alpha, t->position().z),
+                              glm::angleAxis(angle, glm::vec3(0, 0, 1)));
+  }
+  for (Drawn& d : drawn_) {
+    if (!d.shown) continue;
+    Rigidbody2D* rb = d.body.get();
+    d.stamp = rb->transform()->changeStamp();
+    rb->syncedStamp = d.stamp;  // the drawn pose is not a move for the body to follow
+  }
+}
+
+void PhysicsWorld2D::RestoreDrawnPoses() {
+  if (drawn_.empty()) return;
+  for (Drawn& d : drawn_) {
+    Rigidbody2D* rb = d.body.get();
+    // Moved by code since it was drawn: that move stands, and the body follows it.
+    if (rb == nullptr || rb->transform()->changeStamp() != d.stamp) d.shown = false;
+  }
+  for (auto it = drawn_.rbegin(); it != drawn_.rend(); ++it)  // children first
+    if (it->shown) it->body->transform()->RestoreLocalPose(it->localPosition, it->localRotation);
+  for (Drawn& d : drawn_) {
+    if (!d.shown) continue;
+    d.body->syncedStamp = d.body->transform()->changeStamp();
+    d.shown = false;
+  }
 }
 
 void PhysicsWorld2D::WriteTransforms() {
@@ -257,8 +325,8 @@ void PhysicsWorld2D::WriteTransforms() {
     Transform* t = rb->transform();
     const b2Vec2 p = rb->body_->GetPosition();
     const float z = t->position().z;
-    t->SetPosition(glm::vec3(p.x, p.y, z));
-    t->SetRotation(glm::angleAxis(rb->body_->GetAngle(), glm::vec3(0, 0, 1)));
+    t->SetPositionAndRotation(glm::vec3(p.x, p.y, z),
+                              glm::angleAxis(rb->body_->GetAngle(), glm::vec3(0, 0, 1)));
   }
   for (auto& [depth, rb] : writeOrder_) rb->syncedStamp = rb->transform()->changeStamp();
   if (!writeOrder_.empty())

@@ -33,7 +33,9 @@ class PhysicsWorld2D final : public EngineSystem,
   ~PhysicsWorld2D() override;
   static PhysicsWorld2D* Instance();
 
+  void BeginFrame() override { RestoreDrawnPoses(); }
   void AfterFixedUpdate(float dt) override { Simulate(dt); }
+  void BeforeUpdate() override { ApplyDrawnPoses(); }
   void Simulate(float dt);
   // Builds what changed since the last step (new colliders, joints, bodies).
   void Flush();
@@ -47,6 +49,14 @@ class PhysicsWorld2D final : public EngineSystem,
   b2Body* groundBody() const { return ground_; }
   Physics2DSettings& settings() { return settings_; }
   int lastSubsteps() const { return lastSubsteps_; }
+
+  // Moving bodies are shown between their last two steps, by how far the frame's time has
+  // gone past the last one, so motion is smooth at any display rate. Their objects carry that
+  // drawn pose from the fixed steps to the end of the frame (Update, LateUpdate and drawing see
+  // it), and the step's own pose is back before the next fixed steps, so the simulation is the
+  // same as without. On in a window; off headless unless switched on.
+  void SetInterpolation(bool on);
+  bool interpolation() const { return interpolate_; }
 
   void IgnoreLayerCollision(int a, int b, bool ignore);
   bool GetIgnoreLayerCollision(int a, int b) const;
@@ -77,6 +87,8 @@ class PhysicsWorld2D final : public EngineSystem,
   bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
   void QueueContact(b2Contact* contact, bool begin);
   void WriteTransforms();
+  void ApplyDrawnPoses();
+  void RestoreDrawnPoses();
   void DispatchContacts();
   void Deliver(const ContactEvent& e, bool sideA);
 
@@ -93,6 +105,17 @@ class PhysicsWorld2D final : public EngineSystem,
   std::map<std::pair<const Collider2D*, const Collider2D*>, int> pairCounts_;
   std::vector<std::pair<int, Rigidbody2D*>> writeOrder_;
   int lastSubsteps_ = 0;
+  // Bodies shown between steps: the local pose each object had after the step, and the
+  // transform stamp of the drawn pose (a different stamp means code moved the object since).
+  struct Drawn {
+    Ref<Rigidbody2D> body;
+    bool shown = false;
+    glm::vec3 localPosition{0.0f};
+    glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    std::uint64_t stamp = 0;
+  };
+  std::vector<Drawn> drawn_;
+  bool interpolate_ = false;
   bool dispatching_ = false;
 };
 

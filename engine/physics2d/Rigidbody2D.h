@@ -98,6 +98,9 @@ class Rigidbody2D : public Component {
   bool allowSleep_ = true;
   bool live_ = false;  // between OnEnable and OnDisable
   b2Body* body_ = nullptr;
+  // The pose before the last step, for drawing between steps.
+  float previousX_ = 0.0f, previousY_ = 0.0f;
+  float previousAngle_ = 0.0f;
   PhysicsWorld2D* world_ = nullptr;
 };
 

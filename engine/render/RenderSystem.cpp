@@ -213,7 +213,8 @@ void RenderSystem::Render() {
   for (Camera* c : cams) {
     if (!c->targetTexture() && !screenDrawn) {
       d.SetTarget(nullptr);
-      d.Clear(Color::black());
+      // A camera clearing the screen itself makes a black clear first a wasted fill.
+      if (c->clearFlags != CameraClearFlags::SolidColor) d.Clear(Color::black());
       screenDrawn = true;
     }
     RenderCamera(*c);

@@ -53,6 +53,47 @@ const std::shared_ptr<Texture2D>& Sprite::texture() const {
   return texture_;
 }
 
+const std::vector<Sprite::Strip>& Sprite::contentStrips() const {
+  const Texture2D* t = texture().get();
+  const RectInt r = rect();
+  if (t == stripsTexture_ && t && t->version() == stripsVersion_ && r == stripsRect_)
+    return strips_;
+  stripsTexture_ = t;
+  stripsVersion_ = t ? t->version() : 0;
+  stripsRect_ = r;
+  strips_.assign(1, Strip{});
+  // Small pictures cost little to fill; big ones (backgrounds, clouds) are mostly sky.
+  if (!t || r.width * r.height < 96 * 96 || r.width < 64) return strips_;
+  const int n = std::clamp(r.width / 32, 2, 32);
+  const std::uint8_t* px = t->data();
+  const std::size_t pitch = t->pitch();
+  std::vector<Strip> strips;
+  double kept = 0;
+  for (int i = 0; i < n; ++i) {
+    const int c0 = r.x + i * r.width / n, c1 = r.x + (i + 1) * r.width / n;
+    // Columns one texel either side: filtering at the strip's edge reads them.
+    const int s0 = std::max(r.x, c0 - 1), s1 = std::min(r.x + r.width, c1 + 1);
+    int top = -1, bottom = -1;
+    for (int y = r.y; y < r.y + r.height; ++y) {
+      const std::uint8_t* row = px + static_cast<std::size_t>(y) * pitch;
+      bool any = false;
+      for (int x = s0; x < s1 && !any; ++x) any = row[x * 4 + 3] != 0;
+      if (!any) continue;
+      if (top < 0) top = y;
+      bottom = y;
+    }
+    if (top < 0) continue;
+    top = std::max(r.y, top - 1);
+    bottom = std::min(r.y + r.height, bottom + 2);
+    const auto w = static_cast<float>(r.width), h = static_cast<float>(r.height);
+    strips.push_back({static_cast<float>(c0 - r.x) / w, static_cast<float>(c1 - r.x) / w,
+                      static_cast<float>(top - r.y) / h, static_cast<float>(bottom - r.y) / h});
+    kept += static_cast<double>(c1 - c0) * (bottom - top);
+  }
+  if (kept < 0.85 * r.width * r.height) strips_ = std::move(strips);
+  return strips_;
+}
+
 RectInt Sprite::rect() const {
   const auto& t = texture();
   if (rect_.size() != 4) return t ? RectInt{0, 0, t->width(), t->height()} : RectInt{0, 0, 1, 1};

@@ -48,6 +48,14 @@ class Sprite : public DataAsset {
   // Unstretched edges for sliced images: left, bottom, right, top in pixels.
   glm::vec4 border() const { return border_; }
   void SetBorder(glm::vec4 b) { border_ = b; }
+  // The parts of the rectangle that show anything, for drawing without filling empty space:
+  // side-by-side strips (fractions of the rectangle from its top-left corner), each cut to the
+  // rows that hold a visible texel, plus one texel for filtering. One whole strip when that
+  // would save little. Worked out again when the picture changes.
+  struct Strip {
+    float x0 = 0, x1 = 1, y0 = 0, y1 = 1;
+  };
+  const std::vector<Strip>& contentStrips() const;
   int GetPhysicsShapeCount() const;
   std::vector<glm::vec2> GetPhysicsShape(int index) const;
 
@@ -62,6 +70,10 @@ class Sprite : public DataAsset {
   glm::vec4 border_{0.0f};
   bool pointFilter_ = false;
   std::vector<std::vector<glm::vec2>> physicsShape_;
+  mutable std::vector<Strip> strips_;
+  mutable const Texture2D* stripsTexture_ = nullptr;
+  mutable std::uint64_t stripsVersion_ = 0;
+  mutable RectInt stripsRect_;
 };
 
 }  // namespace engine

@@ -84,10 +84,32 @@ void SpriteRenderer::Draw(const RenderContext& ctx) {
     const glm::vec4 p = toPx * glm::vec4(x, y, 0.0f, 1.0f);
     return glm::vec2(p.x, p.y);
   };
-  // Bottom-left, bottom-right, top-right, top-left.
-  const glm::vec2 corners[4] = {px(x0, y0), px(x1, y0), px(x1, y1), px(x0, y1)};
   const float tw = static_cast<float>(src.texture->width());
   const float th = static_cast<float>(src.texture->height());
+  if (src.texture == sprite_->texture().get() && src.rect == sprite_->rect()) {
+    const auto& strips = sprite_->contentStrips();
+    if (strips.size() != 1) {
+      // Only the parts that show anything; the same texels land on the same pixels.
+      for (const Sprite::Strip& s : strips) {
+        const float lx0 = flipX ? x1 - s.x1 * size.x : x0 + s.x0 * size.x;
+        const float lx1 = flipX ? x1 - s.x0 * size.x : x0 + s.x1 * size.x;
+        const float ly0 = flipY ? y0 + s.y0 * size.y : y1 - s.y1 * size.y;  // bottom
+        const float ly1 = flipY ? y0 + s.y1 * size.y : y1 - s.y0 * size.y;  // top
+        float su0 = (src.rect.x + s.x0 * src.rect.width) / tw;
+        float su1 = (src.rect.x + s.x1 * src.rect.width) / tw;
+        float sTop = (src.rect.y + s.y0 * src.rect.height) / th;
+        float sBottom = (src.rect.y + s.y1 * src.rect.height) / th;
+        if (flipX) std::swap(su0, su1);
+        if (flipY) std::swap(sTop, sBottom);
+        const glm::vec2 c4[4] = {px(lx0, ly0), px(lx1, ly0), px(lx1, ly1), px(lx0, ly1)};
+        const glm::vec2 uv4[4] = {{su0, sBottom}, {su1, sBottom}, {su1, sTop}, {su0, sTop}};
+        ctx.device.DrawQuad(src.texture, c4, uv4, c, BlendMode::Alpha);
+      }
+      return;
+    }
+  }
+  // Bottom-left, bottom-right, top-right, top-left.
+  const glm::vec2 corners[4] = {px(x0, y0), px(x1, y0), px(x1, y1), px(x0, y1)};
   float u0 = src.rect.x / tw, u1 = (src.rect.x + src.rect.width) / tw;
   float vTop = src.rect.y / th, vBottom = (src.rect.y + src.rect.height) / th;
   if (flipX) std::swap(u0, u1);

@@ -148,3 +148,52 @@ TEST_F(CullingTest, AMeshTakesANewTintAndANewMeshAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// A hill against an empty sky, as a background layer's picture: the sprite draws only its
+// strips, and gives the picture the whole quad gives (drawn here by a mesh), flipped or not.
+TEST_F(CullingTest, ABigSpriteDrawsOnlyWhatItShowsAndLooksTheSame) {
+  MakeCamera(160, 80, 2.5f);  // 16 pixels a unit, texels on pixels
+  auto tex = engine::Texture2D::Create(192, 64, Color(0, 0, 0, 0));
+  for (int x = 0; x < 192; ++x)
+    for (int y = 32 + static_cast<int>(20 * std::sin(x * 0.1f)); y < 64; ++y)
+      tex->SetPixel(x, y, Color(0.2f + 0.004f * x, 0.8f, 0.3f, y % 9 == 0 ? 0.5f : 1.0f));
+  tex->Apply();
+  auto sprite = engine::Sprite::Create(tex, {0, 0, 192, 64}, {0.5f, 0.5f}, 16.0f);
+  EXPECT_GT(sprite->contentStrips().size(), 4u);
+  for (bool flip : {false, true}) {
+    auto* sr = Put(sprite, {0, 0, 0});
+    sr->flipX = flip;
+    sr->flipY = flip;
+    Frames(1);
+    auto strips = ReadBack();
+    engine::Destroy(sr->gameObject());
+    auto* go = engine::GameObject::Create("Quad");
+    go->transform()->SetLocalScale({flip ? -12.0f : 12.0f, flip ? -4.0f : 4.0f, 1});
+    auto* mesh = go->AddComponent<engine::MeshRenderer>();
+    mesh->material()->SetTexture("_MainTex", tex);
+    Frames(1);
+    auto whole = ReadBack();
+    engine::Destroy(go);
+    SCOPED_TRACE(flip);
+    // Texture coordinates come out a hair apart, so a texel may land one pixel over; anything
+    // further off (a missing strip, a wrong flip) has no match nearby.
+    int differing = 0;
+    for (int y = 0; y < 80; ++y)
+      for (int x = 0; x < 160; ++x) {
+        bool matched = false;
+        for (int dy = -1; dy <= 1 && !matched; ++dy)
+          for (int dx = -1; dx <= 1 && !matched; ++dx)
+            matched = Near(strips->GetPixel(x, y), whole->GetPixel(x + dx, y + dy), 0.01f);
+        if (!matched) ++differing;
+      }
+    EXPECT_EQ(differing, 0);
+    int hill = 0;  // the hill is there at all
+    for (int y = 0; y < 80; ++y)
+      for (int x = 0; x < 160; ++x) hill += strips->GetPixel(x, y).g > 0.7f;
+    EXPECT_GT(hill, 2000);
+  }
+}
+
+}  // namespace
