@@ -46,6 +46,11 @@ engine::Routine GarageSteps(JourneyDirector& director, int) {
     co_return;
   }
   director.Say(Describe(*garage));
+  // Back home after the single race and the cup: the journey is over.
+  if (director.memory["home"] > 0) {
+    director.Finish(true);
+    co_return;
+  }
   CarPedestal* centred = garage->CentredPedestal();
   if (centred != nullptr && !centred->IsVacant()) {
     const VehicleData* data = centred->GetVehicleData();

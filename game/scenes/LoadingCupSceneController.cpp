@@ -6,6 +6,7 @@
 #include "engine/core/Find.h"
 #include "engine/core/Ref.h"
 #include "engine/serial/FieldVisitor.h"
+#include "game/results/CupLevelPreview.h"
 #include "game/scenes/SceneController.h"
 
 namespace zk {
@@ -55,6 +56,7 @@ void LoadingCupSceneController::Start() {
 
 void LoadingCupSceneController::AdvanceProgress() {
   isProgressFinished = false;
+  if (auto* preview = engine::FindObjectOfType<CupLevelPreview>()) preview->ShowNext();
   engine::AnimationState* state = cupProgressPanel ? cupProgressPanel->animationState() : nullptr;
   engine::TrackEntry* entry = state ? state->SetAnimation(0, kProgressAnimation, false) : nullptr;
   if (!entry) {

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Find.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Sprite.h"
+#include "engine/serial/AssetDatabase.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameMode.h"
+#include "game/core/LevelStats.h"
+#include "game/results/CupData.h"
+#include "game/results/CupSelectController.h"
+#include "game/results/CupStandings.h"
+#include "game/results/CupStart.h"
+#include "game/results/LevelData.h"
+#include "game/results/LevelSelectController.h"
+#include "game/results/ModePanel.h"
+#include "game/results/RacePanel.h"
+#include "game/results/WorldData.h"
+#include "game/results/WorldSelectPanel.h"
+#include "game/results/WorldSelectScreenController.h"
+#include "game/ui/Carousel.h"
+#include "tests/game/vehicle/GarageFixture.h"
+
+namespace {
+
+using testing_support::GarageFixture;
+
+class SelectionScreensTest : public GarageFixture {
+ protected:
+  void SetUp() override {
+    GarageFixture::SetUp();
+    Fill(0, 0, false);
+    tld->SetSelectedVehicle(player->vehicleData.at(0));
+  }
+  template <class T>
+  T* Open(const std::string& scene, int frames = 60) {
+    engine::SceneManager::LoadScene(scene);
+    Frames(frames);
+    return engine::FindObjectOfType<T>();
+  }
+  zk::LevelData* Level(const std::string& name) const {
+    return engine::AssetDatabase::Get<zk::LevelData>(name);
+  }
+  zk::WorldData* World(const std::string& name) const {
+    return engine::AssetDatabase::Get<zk::WorldData>(name);
+  }
+  void Unlock(const std::string& level) {
+    player->unlockedSingleRaceLevels.push_back(level);
+    Level(level)->isLocked = false;
+  }
+  static bool ShowsLock(const zk::SelectScreenBase* screen) {
+    auto* image = screen->PlayButton().Button()->gameObject()->GetComponent<engine::Image>();
+    return image->sprite() == screen->lockSprite;
+  }
+};
+
+TEST_F(SelectionScreensTest, ANewWorldIsGreetedOnceWhenTheCarouselRestsOnIt) {
+  Unlock("Desert1");
+  tld->SetJustUnlockedWorld(World("Desert"));
+  auto* screen = Open<zk::WorldSelectScreenController>("5_WorldSelect");
+  ASSERT_NE(screen, nullptr);
+  // The marker moved from the hand-off record into the screen.
+  EXPECT_EQ(tld->JustUnlockedWorld(), nullptr);
+  EXPECT_EQ(screen->JustUnlockedWorld(), World("Desert"));
+  EXPECT_EQ(screen->CurrentIndex(), 0);
+  EXPECT_TRUE(screen->PlayButton().Clickable());
+
+  screen->carousel->SetIndex(1);
+  Frames(25);
+  EXPECT_TRUE(screen->PlayButton().Unlocking());
+  EXPECT_TRUE(ShowsLock(screen));
+  EXPECT_FALSE(screen->PlayButton().Clickable());
+  screen->Play();  // ignored while it unlocks
+  Frames(5);
+  EXPECT_EQ(ActiveScene(), "5_WorldSelect");
+  Frames(150);
+  EXPECT_FALSE(screen->PlayButton().Unlocking());
+  EXPECT_FALSE(ShowsLock(screen));
+  EXPECT_TRUE(screen->PlayButton().Clickable());
+
+  // Back and forth: no second greeting.
+  screen->carousel->SetIndex(0);
+  Frames(40);
+  screen->carousel->SetIndex(1);
+  Frames(25);
+  EXPECT_FALSE(screen->PlayButton().Unlocking());
+  EXPECT_TRUE(screen->PlayButton().Clickable());
+
+  // A locked world cannot be played, by the button or by a tap on its panel.
+  screen->carousel->SetIndex(2);
+  Frames(40);
+  EXPECT_FALSE(screen->PlayButton().Clickable());
+  auto* snow = screen->carousel->CurrentItem()->GetComponent<zk::WorldSelectPanel>();
+  EXPECT_FALSE(snow->Open());
+  EXPECT_TRUE(snow->lockIcon->activeSelf());
+  snow->Play();
+  Frames(10);
+  EXPECT_EQ(ActiveScene(), "5_WorldSelect");
+
+  // The next visit does not greet it again.
+  screen = Open<zk::WorldSelectScreenController>("5_WorldSelect");
+  EXPECT_FALSE(screen->HasJustUnlocked());
+  screen->carousel->SetIndex(1);
+  Frames(40);
+  EXPECT_TRUE(screen->PlayButton().Clickable());
+  Tap(screen->PlayButton().Button(), 30);
+  EXPECT_EQ(tld->SelectedWorld(), World("Desert"));
+  EXPECT_EQ(ActiveScene(), "6_LevelSelect");
+}
+
+TEST_F(SelectionScreensTest, TheLevelScreenStartsOnTheRememberedLevelAndRacesIt) {
+  Unlock("Forest2");
+  player->Stats.levelStats.GetOrAdd("Forest1") = {.numPlays = 2,
+                                                  .numFinishes = 2,
+                                                  .starCount = 2,
+                                                  .highestPosition = 2,
+                                                  .fastestTime = 12.5f,
+                                                  .coinsCollected = 8};
+  player->Stats.levelStats.GetOrAdd("Forest2") = {.numPlays = 1,
+                                                  .numFinishes = 1,
+                                                  .starCount = 3,
+                                                  .highestPosition = 1,
+                                                  .fastestTime = 13.5f,
+                                                  .coinsCollected = 3};
+  tld->SetSelectedWorld(World("Forest"));
+  tld->SetSelectedLevel(Level("Forest2"));
+  auto* screen = Open<zk::LevelSelectController>("6_LevelSelect");
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(screen->EntryCount(), 4);
+  EXPECT_EQ(screen->CurrentIndex(), 1);
+  // The best results on the panels: time rounded half to even, "#0" for never finished.
+  struct Row {
+    const char* position;
+    const char* time;
+    const char* coins;
+    bool locked;
+  };
+  const std::vector<Row> rows = {
+      {"#2", "12", "8", false}, {"#1", "14", "3", false}, {"#0", "0", "0", true}};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(i);
+    auto* panel = screen->carousel->Items()[i]->GetComponent<zk::RacePanel>();
+    EXPECT_EQ(panel->positionText->text(), rows[i].position);
+    EXPECT_EQ(panel->timeText->text(), rows[i].time);
+    EXPECT_EQ(panel->coinText->text(), rows[i].coins);
+    EXPECT_EQ(panel->lockIcon->activeSelf(), rows[i].locked);
+  }
+  screen->carousel->SetIndex(2);
+  Frames(40);
+  EXPECT_FALSE(screen->PlayButton().Clickable());
+  screen->carousel->SetIndex(1);
+  Frames(60);
+  ASSERT_TRUE(screen->PlayButton().Clickable());
+  tld->SetSelectedGameMode(zk::GameMode::Cup);
+  Tap(screen->PlayButton().Button(), 10);
+  EXPECT_EQ(tld->SelectedGameMode(), zk::GameMode::SingleRace);
+  EXPECT_EQ(tld->SelectedLevel(), Level("Forest2"));
+  EXPECT_FALSE(tld->IsCupInProgress());
+  Frames(200);
+  EXPECT_EQ(ActiveScene(), "7_Race");
+}
+
+TEST_F(SelectionScreensTest, WithoutALevelOfThisWorldTheLevelScreenPlaysItsAttractScroll) {
+  tld->SetSelectedWorld(World("Forest"));
+  tld->SetSelectedLevel(Level("Desert1"));
+  auto* screen = Open<zk::LevelSelectController>("6_LevelSelect", 3);
+  ASSERT_NE(screen, nullptr);
+  EXPECT_FLOAT_EQ(screen->PlayButton().Button()->transform()->localScale().x, 0.0f);
+  Frames(200);
+  EXPECT_EQ(screen->CurrentIndex(), 0);
+  EXPECT_GT(screen->PlayButton().Button()->transform()->localScale().x, 0.9f);
+}
+
+TEST_F(SelectionScreensTest, TheCupScreenStartsOnTheLastCupAndStartsOnlyOpenCups) {
+  auto* rainbow = engine::AssetDatabase::Get<zk::CupData>("RainbowCup");
+  auto* sunny = engine::AssetDatabase::Get<zk::CupData>("SunnyCup");
+  auto* standings = engine::AssetDatabase::Get<zk::CupStandings>("CupStandings");
+  ASSERT_TRUE(zk::StartCup(rainbow, *tld, *config, *standings));
+  auto* screen = Open<zk::CupSelectController>("9_CupSelect");
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->Cups()[static_cast<std::size_t>(screen->CurrentIndex())], rainbow);
+  // Rainbow is still locked for this player.
+  EXPECT_FALSE(screen->PlayButton().Clickable());
+  screen->Play();
+  Frames(10);
+  EXPECT_EQ(ActiveScene(), "9_CupSelect");
+  screen->carousel->SetIndex(0);
+  Frames(60);
+  ASSERT_TRUE(screen->PlayButton().Clickable());
+  Tap(screen->PlayButton().Button(), 5);
+  EXPECT_EQ(standings->Cup(), sunny);
+  EXPECT_TRUE(standings->IsCupInProgress());
+  EXPECT_EQ(tld->SelectedGameMode(), zk::GameMode::Cup);
+  EXPECT_EQ(tld->SelectedLevel(), sunny->Levels().front());
+  Frames(30);
+  EXPECT_EQ(ActiveScene(), "0_LoadingCup");
+  Frames(300);
+  EXPECT_EQ(ActiveScene(), "7_Race");
+}
+
+TEST_F(SelectionScreensTest, TheModeScreenSetsTheModeForItsTarget) {
+  struct Case {
+    const char* panel;
+    zk::GameMode mode;
+    const char* scene;
+  };
+  for (const Case& c : {Case{"SingleRace", zk::GameMode::SingleRace, "5_WorldSelect"},
+                        Case{"Cup", zk::GameMode::Cup, "9_CupSelect"}}) {
+    SCOPED_TRACE(c.panel);
+    tld->SetSelectedGameMode(c.mode == zk::GameMode::Cup ? zk::GameMode::SingleRace
+                                                         : zk::GameMode::Cup);
+    Open<zk::ModePanel>("8_ModeSelect");
+    auto* go = engine::GameObject::Find(c.panel);
+    ASSERT_NE(go, nullptr);
+    Tap(go->GetComponent<engine::Button>(), 40);
+    EXPECT_EQ(tld->SelectedGameMode(), c.mode);
+    EXPECT_EQ(ActiveScene(), c.scene);
+  }
+}
+
+}  // namespace
