@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "game/catalogue/BrushData.h"
 #include "game/ui/Carousel.h"
+#include "game/vehicle/Base64.h"
 #include "game/vehicle/MakeVehicle.h"
 #include "game/vehicle/Vehicle.h"
 #include "game/workshop/CarouselItemPaintBrush.h"
@@ -292,6 +293,39 @@ TEST_F(PainterTest, StickersBakeAtTheirPlaceAndRotationAndComeBackAfterARestart)
   EXPECT_EQ(std::vector<std::uint8_t>(again->userPaintedTexture->data(),
                                       again->userPaintedTexture->data() + pixels.size()),
             pixels);
+}
+
+// A paint job the save cannot give back (not Base64, or a picture far too large) is left out
+// quietly: the vehicle keeps everything else and shows its factory finish in the workshop.
+TEST_F(PainterTest, ADamagedOrOversizedPaintJobInTheSaveGivesTheFactoryFinish) {
+  // A PNG signature and a header chunk claiming 5000 x 5000 pixels.
+  const std::vector<std::uint8_t> huge = {0x89, 'P',  'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a, 0,    0, 0,
+                                          13,   'I',  'H', 'D', 'R',  0,    0,    0x13, 0x88, 0, 0,
+                                          0x13, 0x88, 8,   6,   0,    0,    0,    0,    0,    0, 0};
+  for (const std::string& text : {std::string("@@ not a picture @@"), zk::Base64::Encode(huge)}) {
+    SCOPED_TRACE(text);
+    Fresh();
+    zk::VehicleData* slot = player->vehicleData.front();
+    zk::VehicleDNA dna = zk::RaceDemoDirector::DemoDesign(1);
+    dna.saveSlotPosition = 0;
+    dna.skinB64 = text;
+    slot->SetDNA(dna);
+    slot->SetIsBuilt(false);
+    slot->Build(make);
+    ASSERT_TRUE(slot->IsValid());
+    EXPECT_EQ(slot->userPaintedTexture, nullptr);
+    tld->SetSelectedVehicle(slot);
+    engine::SceneManager::LoadScene("4_MakeScene");
+    Frames(120);
+    auto* controller = engine::FindObjectOfType<MakeSceneController>();
+    ASSERT_NE(controller, nullptr);
+    Tap(controller->continueBtn.get(), 250);
+    ASSERT_NE(Paint(controller), nullptr);
+    EXPECT_FALSE(OnPlatform(controller)->isUserSkin);
+    zk::Painter* painter = ThePainter();
+    ASSERT_TRUE(painter->HasPaintTarget());
+    EXPECT_TRUE(Near(painter->CurrentPainting()->GetPixel(10, 10), engine::Color::white()));
+  }
 }
 
 }  // namespace
