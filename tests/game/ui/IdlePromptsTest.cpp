@@ -6,15 +6,22 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/catalogue/HelmetData.h"
 #include "game/ui/Carousel.h"
 #include "game/ui/HandPrompt.h"
 #include "game/ui/IdlePromptsGarage.h"
 #include "game/ui/IdlePromptsHelmet.h"
+#include "game/ui/IdlePromptsTeamSelect.h"
 #include "game/ui/IdleTimer.h"
 #include "game/vehicle/GarageScreenController.h"
+#include "game/vehicle/MakeVehicle.h"
+#include "game/vehicle/Vehicle.h"
+#include "game/vehicle/WheelSlot.h"
 #include "game/workshop/HelmetCarouselItem.h"
 #include "game/workshop/HelmetSceneController.h"
+#include "game/workshop/MakeSceneController.h"
+#include "game/workshop/WheelStation.h"
 #include "tests/game/vehicle/GarageFixture.h"
 
 namespace {
@@ -126,6 +133,75 @@ TEST_F(IdlePromptsTest, TheHelmetHandCarriesTheCentredHelmetToTheHeadsUntilOneIs
       ScreenCentre(scene->continueButton.get()) - glm::vec2(0.0f, zk::HandPrompt::kAboveTarget);
   EXPECT_NEAR(glm::distance(HandAt(), aim), 0.0f, 2.0f);
   EXPECT_FALSE(Hand()->draggedImage->gameObject()->activeInHierarchy());
+}
+
+}  // namespace
+
+namespace {
+
+using testing_support::GarageFixture;
+
+class IdlePromptsScreensTest : public GarageFixture {
+ protected:
+  void Seconds(float s) { Frames(static_cast<int>(s / 0.02f + 0.5f)); }
+  static zk::HandPrompt* Hand() { return engine::FindObjectOfType<zk::HandPrompt>(); }
+  static glm::vec2 HandAt() {
+    glm::vec3 p = Hand()->transform()->position();
+    return {p.x, p.y};
+  }
+  void IdleNow(float limit = 1.0f) {
+    zk::IdleTimer* timer = zk::IdleTimer::Instance();
+    timer->idleTimeMax = limit;
+    timer->idleTimePostOnboardingMax = limit;
+    timer->ResetIdleTime();
+    Seconds(limit + 0.1f);
+    ASSERT_TRUE(timer->IsIdle);
+  }
+};
+
+TEST_F(IdlePromptsScreensTest, TeamSelectionPointsAtTheArrowThenAtPlay) {
+  tld->SetSelectedVehicle(player->vehicleData.front());
+  engine::SceneManager::LoadScene("3_TeamSelectScene");
+  Seconds(2.0f);
+  auto* prompts = engine::FindObjectOfType<zk::IdlePromptsTeamSelect>();
+  ASSERT_NE(prompts, nullptr);
+  IdleNow();
+  Seconds(2.1f);
+  // Half the arrow's width to its left, just below its middle.
+  auto* arrow = dynamic_cast<engine::RectTransform*>(prompts->arrowBtn->transform());
+  glm::vec2 aim = ScreenCentre(prompts->arrowBtn.get()) -
+                  glm::vec2(arrow->rect().width * 0.5f, zk::HandPrompt::kAboveTarget);
+  EXPECT_NEAR(glm::distance(HandAt(), aim), 0.0f, 2.0f);
+  Tap(prompts->arrowBtn.get(), 60);
+  EXPECT_TRUE(prompts->arrowPressed);
+  IdleNow();
+  Seconds(2.1f);
+  aim = ScreenCentre(prompts->tickBtn.get()) - glm::vec2(0.0f, zk::HandPrompt::kAboveTarget);
+  EXPECT_NEAR(glm::distance(HandAt(), aim), 0.0f, 2.0f);
+}
+
+TEST_F(IdlePromptsScreensTest, TheWorkshopHandDragsAWheelToTheRearAxleFirst) {
+  tld->SetSelectedVehicle(player->vehicleData.front());
+  engine::SceneManager::LoadScene("4_MakeScene");
+  Seconds(2.5f);
+  auto* make = engine::FindObjectOfType<zk::MakeSceneController>();
+  ASSERT_NE(make, nullptr);
+  Tap(make->continueBtn.get(), 250);
+  ASSERT_NE(dynamic_cast<zk::WheelStation*>(make->CurrentStation()), nullptr);
+  Seconds(2.0f);
+  IdleNow();
+  Seconds(1.0f);
+  ASSERT_TRUE(Hand()->IsRunning());
+  EXPECT_TRUE(Hand()->draggedImage->gameObject()->activeInHierarchy());
+  // By the end of the drag the hand is at the rear axle (which settles a little on its spring
+  // while the hand travels).
+  Seconds(2.2f);
+  zk::Vehicle* vehicle = make->makeVehicle->vehicle;
+  const glm::vec3 rear =
+      zk::IdlePrompts::ScreenOfWorld(vehicle->rearWheelSlot->transform()->position());
+  EXPECT_NEAR(
+      glm::distance(HandAt(), glm::vec2(rear) - glm::vec2(0.0f, zk::HandPrompt::kAboveTarget)),
+      0.0f, 12.0f);
 }
 
 }  // namespace
