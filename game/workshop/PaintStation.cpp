@@ -16,6 +16,7 @@
 #include "game/catalogue/BrushData.h"
 #include "game/catalogue/MakeData.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/services/RewardAdPanel.h"
 #include "game/ui/Carousel.h"
 #include "game/vehicle/MakeVehicle.h"
 #include "game/vehicle/Vehicle.h"
@@ -159,15 +160,18 @@ void PaintStation::Deactivate(bool isForward) {
     }
     if (swapSkinBtn != nullptr) swapSkinBtn->Hide();
     After(1.65f, [self] {
-      MakeSceneController* make = self->makeSceneController;
-      if (make == nullptr) return;
-      // The sticker station is only for a painted vehicle.
-      if (self->makeVehicle != nullptr && !self->makeVehicle->IsCustomPaintJob()) {
-        Station* next = make->Neighbour(self.get(), 1);
-        if (next != nullptr && next->SkippedWithoutPaintJob()) make->SkipStation(true);
-        if (Vehicle* v = self->makeVehicle->vehicle) v->DisablePaintingPhysics();
-      }
-      make->Move(true);
+      // The reward offer comes first when one is due; the workshop goes on once it has gone.
+      RewardAdPanel::Offer(AdLocation::Make, [self] {
+        MakeSceneController* make = self ? self->makeSceneController : nullptr;
+        if (make == nullptr) return;
+        // The sticker station is only for a painted vehicle.
+        if (self->makeVehicle != nullptr && !self->makeVehicle->IsCustomPaintJob()) {
+          Station* next = make->Neighbour(self.get(), 1);
+          if (next != nullptr && next->SkippedWithoutPaintJob()) make->SkipStation(true);
+          if (Vehicle* v = self->makeVehicle->vehicle) v->DisablePaintingPhysics();
+        }
+        make->Move(true);
+      });
     });
     return;
   }
