@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/catalogue/BrushData.h"
 #include "game/catalogue/PartData.h"
 #include "game/catalogue/WheelData.h"
 #include "game/ui/HandPrompt.h"
@@ -13,11 +14,16 @@
 #include "game/vehicle/Vehicle.h"
 #include "game/vehicle/WheelSlot.h"
 #include "game/workshop/BodyStation.h"
+#include "game/workshop/CarouselItemPaintBrush.h"
+#include "game/workshop/CarouselItemStickerBrush.h"
 #include "game/workshop/DraggablePart.h"
+#include "game/workshop/DraggableStickerBrush.h"
 #include "game/workshop/DraggableWheel.h"
 #include "game/workshop/MakeSceneController.h"
+#include "game/workshop/PaintStation.h"
 #include "game/workshop/PartCarouselItem.h"
 #include "game/workshop/PartStation.h"
+#include "game/workshop/StickerStation.h"
 #include "game/workshop/WheelCarouselItem.h"
 #include "game/workshop/WheelStation.h"
 
@@ -94,6 +100,33 @@ void IdlePromptsMake::RunIdle() {
     Drag(&HandPrompt::GuideMakeWheelDrag, ScreenPoint(item->draggableWheel),
          ScreenOfWorld(target->transform()->position()), item->wheelData->SelectionImage(),
          CarouselSize(item->draggableWheel, 1.3f));
+    return;
+  }
+  if (station == paintStation && paintStation != nullptr && vehicle != nullptr) {
+    const bool custom = makeVehicle->IsCustomPaintJob();
+    CarouselItemPaintBrush* item = paintStation->CurrCarouselItem;
+    if (!paintStation->HasSelectedAPaint && custom && item != nullptr) {
+      Press(&HandPrompt::GuideMakePaintSelect, ScreenPoint(item));
+    } else if (!paintStation->HasPainted() && custom) {
+      const glm::vec3 centre = vehicle->transform()->position();
+      idleInProgress = true;
+      handPrompt->GuideMakePaintPaint(ScreenOfWorld(centre - glm::vec3(3.0f, 0.0f, 0.0f)),
+                                      ScreenOfWorld(centre + glm::vec3(3.0f, 0.0f, 0.0f)), Done());
+    } else {
+      Tick();
+    }
+    return;
+  }
+  if (station == stickerStation && stickerStation != nullptr && vehicle != nullptr) {
+    if (stickerStation->HasPlacedASticker()) {
+      Tick();
+      return;
+    }
+    CarouselItemStickerBrush* item = stickerStation->CurrCarouselItem;
+    if (item == nullptr || item->draggableBrush == nullptr || item->brushData == nullptr) return;
+    Drag(&HandPrompt::GuideMakeStickerDrag, ScreenPoint(item->draggableBrush),
+         ScreenOfWorld(vehicle->transform()->position()), item->brushData->brush,
+         CarouselSize(item->draggableBrush, item->brushData->scale));
     return;
   }
   if (station == partStation && partStation != nullptr && vehicle != nullptr) {

@@ -7,12 +7,15 @@ namespace zk {
 
 class MakeSceneController;
 class MakeVehicle;
+class PaintStation;
 class PartStation;
 class Station;
+class StickerStation;
 class WheelStation;
 
 // The workshop's hints, by station: look along the bodies and go on; drag a wheel onto each
-// axle; drag a part onto an empty part slot; go on when a station's work is done.
+// axle; pick a paint and paint across the body; drag a sticker onto it; drag a part onto an empty
+// part slot; go on when a station's work is done.
 class IdlePromptsMake : public IdlePrompts {
  public:
   ENGINE_TYPE_NAME(IdlePromptsMake)
@@ -23,8 +26,8 @@ class IdlePromptsMake : public IdlePrompts {
   engine::Ref<engine::Button> tickBtn;
   MakeVehicle* makeVehicle = nullptr;
   WheelStation* wheelStation = nullptr;
-  Station* paintStation = nullptr;
-  Station* stickerStation = nullptr;
+  PaintStation* paintStation = nullptr;
+  StickerStation* stickerStation = nullptr;
   PartStation* partStation = nullptr;
   bool arrowPressed = false;
 

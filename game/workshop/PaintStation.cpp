@@ -199,10 +199,15 @@ void PaintStation::Finalise() {
   painter->EndPainting(copy, false);
 }
 
-void PaintStation::OnMoveStart(int, int) {}
-void PaintStation::OnMoveEnd(int) {}
+void PaintStation::OnMoveStart(int a, int b) {
+  Station::OnMoveStart(a, b);
+}
+void PaintStation::OnMoveEnd(int index) {
+  Station::OnMoveEnd(index);
+}
 
-void PaintStation::OnCarouselIndexChange(int, engine::GameObject* itemGO) {
+void PaintStation::OnCarouselIndexChange(int index, engine::GameObject* itemGO) {
+  Station::OnCarouselIndexChange(index, itemGO);
   if (itemGO == nullptr) return;
   if (auto* card = itemGO->GetComponent<CarouselItemPaintBrush>()) CurrCarouselItem = card;
 }

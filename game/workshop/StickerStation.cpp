@@ -109,7 +109,8 @@ void StickerStation::Deactivate(bool isForward) {
   });
 }
 
-void StickerStation::OnCarouselIndexChange(int, engine::GameObject* itemGO) {
+void StickerStation::OnCarouselIndexChange(int index, engine::GameObject* itemGO) {
+  Station::OnCarouselIndexChange(index, itemGO);
   if (itemGO == nullptr) return;
   if (auto* card = itemGO->GetComponent<CarouselItemStickerBrush>()) CurrCarouselItem = card;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/input/InputInjector.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -18,9 +19,12 @@
 #include "game/vehicle/MakeVehicle.h"
 #include "game/vehicle/Vehicle.h"
 #include "game/vehicle/WheelSlot.h"
+#include "game/workshop/CarouselItemPaintBrush.h"
+#include "game/workshop/DraggableBuyable.h"
 #include "game/workshop/HelmetCarouselItem.h"
 #include "game/workshop/HelmetSceneController.h"
 #include "game/workshop/MakeSceneController.h"
+#include "game/workshop/PaintStation.h"
 #include "game/workshop/WheelStation.h"
 #include "tests/game/vehicle/GarageFixture.h"
 
@@ -202,6 +206,50 @@ TEST_F(IdlePromptsScreensTest, TheWorkshopHandDragsAWheelToTheRearAxleFirst) {
   EXPECT_NEAR(
       glm::distance(HandAt(), glm::vec2(rear) - glm::vec2(0.0f, zk::HandPrompt::kAboveTarget)),
       0.0f, 12.0f);
+}
+
+}  // namespace
+
+namespace {
+
+class IdlePromptsPaintTest : public IdlePromptsScreensTest {};
+
+TEST_F(IdlePromptsPaintTest, AtThePaintStationTheHandPicksAPaintFirst) {
+  tld->SetSelectedVehicle(player->vehicleData.front());
+  engine::SceneManager::LoadScene("4_MakeScene");
+  Seconds(2.5f);
+  auto* make = engine::FindObjectOfType<zk::MakeSceneController>();
+  ASSERT_NE(make, nullptr);
+  Tap(make->continueBtn.get(), 250);
+  auto* wheels = dynamic_cast<zk::WheelStation*>(make->CurrentStation());
+  ASSERT_NE(wheels, nullptr);
+  Seconds(2.0f);
+  zk::Vehicle* vehicle = make->makeVehicle->vehicle;
+  for (zk::WheelSlot* slot : {vehicle->frontWheelSlot, vehicle->rearWheelSlot}) {
+    auto items = wheels->partCarousel->Items();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      auto* picture = items[i]->GetComponentInChildren<zk::DraggableBuyable>();
+      if (picture == nullptr || !picture->canDrag) continue;
+      wheels->partCarousel->SetIndex(static_cast<int>(i), true);
+      Frames(20);
+      const glm::vec3 to = zk::IdlePrompts::ScreenOfWorld(slot->transform()->position());
+      engine::InputInjector::Drag(ScreenCentre(picture), glm::vec2(to), 12);
+      Frames(60);
+      break;
+    }
+  }
+  Seconds(1.0f);
+  Tap(make->continueBtn.get(), 250);
+  auto* paint = dynamic_cast<zk::PaintStation*>(make->CurrentStation());
+  ASSERT_NE(paint, nullptr);
+  Seconds(2.0f);
+  ASSERT_FALSE(paint->HasSelectedAPaint);
+  ASSERT_NE(paint->CurrCarouselItem, nullptr);
+  IdleNow();
+  Seconds(2.1f);
+  const glm::vec2 aim =
+      ScreenCentre(paint->CurrCarouselItem) - glm::vec2(0.0f, zk::HandPrompt::kAboveTarget);
+  EXPECT_NEAR(glm::distance(HandAt(), aim), 0.0f, 3.0f);
 }
 
 }  // namespace
