@@ -42,14 +42,6 @@ void PaintStation::Visit(engine::FieldVisitor& v) {
   engine::Field(v, "hiddenY", hiddenY);
 }
 
-namespace {
-void ScaleButtons(Carousel* c, float to) {
-  if (c == nullptr) return;
-  for (auto* b : {c->previousButton.get(), c->nextButton.get()})
-    if (b != nullptr) engine::Tweens::Scale(b->transform(), to, 0.1f).SetUnscaled();
-}
-}  // namespace
-
 bool PaintStation::HasPainted() const {
   return painter != nullptr && painter->HasPainted();
 }
@@ -60,7 +52,7 @@ void PaintStation::Activate(bool isForward) {
   active = true;
   const float t = makeSceneController != nullptr ? makeSceneController->transitionTime : 0.75f;
   if (partCarousel) partCarousel->gameObject()->SetActive(true);
-  ScaleButtons(partCarousel.get(), 1.0f);
+  ScaleCarouselButtons(1.0f);
   Fill();
   if (partCarousel) partCarousel->onItemSelected.Add(this, &PaintStation::OnItemSelected);
   engine::Ref<PaintStation> self(this);
@@ -148,7 +140,7 @@ void PaintStation::Deactivate(bool isForward) {
   }
   if (carouselContainer != nullptr)
     engine::Tweens::LocalMoveY(carouselContainer, hiddenY, 0.25f).SetUnscaled();
-  ScaleButtons(partCarousel.get(), 0.0f);
+  ScaleCarouselButtons(0.0f);
   if (painter != nullptr) painter->EndSession(isForward);
   engine::Ref<PaintStation> self(this);
   if (isForward) {

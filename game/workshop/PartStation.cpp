@@ -30,16 +30,6 @@ void PartStation::Visit(engine::FieldVisitor& v) {
   engine::Field(v, "hiddenY", hiddenY);
 }
 
-namespace {
-
-void ScaleButtons(Carousel* c, float to) {
-  if (c == nullptr) return;
-  for (auto* b : {c->previousButton.get(), c->nextButton.get()})
-    if (b != nullptr) engine::Tweens::Scale(b->transform(), to, 0.1f).SetUnscaled();
-}
-
-}  // namespace
-
 void PartStation::SlotsOn(bool on) {
   Vehicle* vehicle = makeVehicle != nullptr ? makeVehicle->vehicle : nullptr;
   if (vehicle == nullptr) return;
@@ -62,7 +52,7 @@ void PartStation::Activate(bool isForward) {
     self->canProgress = true;
     if (self->partCarousel) self->partCarousel->ShowScroll(3, 3.0f, 0.0f);
   });
-  ScaleButtons(partCarousel.get(), 1.0f);
+  ScaleCarouselButtons(1.0f);
   SlotsOn(true);
   Fill();
   if (AnalyticsManager* a = AnalyticsManager::Instance()) a->UpdateCurrentScene("make", "parts");
@@ -104,7 +94,7 @@ void PartStation::Deactivate(bool isForward) {
   if (makeSceneController != nullptr) makeSceneController->HideContinueButton();
   if (carouselContainer != nullptr)
     engine::Tweens::LocalMoveY(carouselContainer, hiddenY, 0.25f).SetUnscaled();
-  ScaleButtons(partCarousel.get(), 0.0f);
+  ScaleCarouselButtons(0.0f);
   SlotsOn(false);
   engine::Ref<PartStation> self(this);
   if (isForward) {

@@ -8,6 +8,7 @@
 #include "engine/serial/SceneFile.h"
 #include "engine/serial/Template.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
 #include "game/audio/SoundManager.h"
 #include "game/catalogue/BuyableItem.h"
 #include "game/catalogue/Inventory.h"
@@ -117,6 +118,12 @@ void Station::OnFail() {
 void Station::CloseDialog() {
   if (confirmObject) engine::Destroy(confirmObject->gameObject());
   confirmObject.reset();
+}
+
+void Station::ScaleCarouselButtons(float to) {
+  if (!partCarousel) return;
+  for (auto* b : {partCarousel->previousButton.get(), partCarousel->nextButton.get()})
+    if (b != nullptr) engine::Tweens::Scale(b->transform(), to, 0.1f).SetUnscaled();
 }
 
 engine::Tween Station::After(float seconds, std::function<void()> fn) {

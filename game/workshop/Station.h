@@ -71,6 +71,8 @@ class Station : public engine::Component, public IConfirmable, public ICarousela
   void FillCarousel(const std::vector<BuyableItem*>& list, engine::Template* itemTemplate,
                     const std::function<void(engine::GameObject*, BuyableItem*, bool, bool)>& setup,
                     int index = -1);
+  // Grows (1) or shrinks (0) the row's previous and next arrows in 0.1 s.
+  void ScaleCarouselButtons(float to);
   // The coins and ownership the station's items show.
   bool Owns(const BuyableItem* item) const;
   bool Affords(const BuyableItem* item) const;

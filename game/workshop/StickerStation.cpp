@@ -37,14 +37,6 @@ void StickerStation::Visit(engine::FieldVisitor& v) {
   engine::Field(v, "hiddenY", hiddenY);
 }
 
-namespace {
-void ScaleButtons(Carousel* c, float to) {
-  if (c == nullptr) return;
-  for (auto* b : {c->previousButton.get(), c->nextButton.get()})
-    if (b != nullptr) engine::Tweens::Scale(b->transform(), to, 0.1f).SetUnscaled();
-}
-}  // namespace
-
 bool StickerStation::HasPlacedASticker() const {
   return painter != nullptr && painter->HasPlacedSticker();
 }
@@ -53,7 +45,7 @@ void StickerStation::Activate(bool isForward) {
   Station::Activate(isForward);
   const float t = makeSceneController != nullptr ? makeSceneController->transitionTime : 0.75f;
   if (partCarousel) partCarousel->gameObject()->SetActive(true);
-  ScaleButtons(partCarousel.get(), 1.0f);
+  ScaleCarouselButtons(1.0f);
   Fill();
   engine::Ref<StickerStation> self(this);
   After(t, [self] {
@@ -96,7 +88,7 @@ void StickerStation::Deactivate(bool isForward) {
   if (partCarousel) partCarousel->UnbindButtons();
   if (carouselContainer != nullptr)
     engine::Tweens::LocalMoveY(carouselContainer, hiddenY, 0.25f).SetUnscaled();
-  ScaleButtons(partCarousel.get(), 0.0f);
+  ScaleCarouselButtons(0.0f);
   if (makeSceneController != nullptr) makeSceneController->HideContinueButton();
   if (painter != nullptr) painter->EndSession(isForward);
   if (isForward && makeSceneController != nullptr &&

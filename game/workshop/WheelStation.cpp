@@ -32,16 +32,6 @@ void WheelStation::Visit(engine::FieldVisitor& v) {
   engine::Field(v, "hiddenY", hiddenY);
 }
 
-namespace {
-
-void ScaleButtons(Carousel* c, float to) {
-  if (c == nullptr) return;
-  for (auto* b : {c->previousButton.get(), c->nextButton.get()})
-    if (b != nullptr) engine::Tweens::Scale(b->transform(), to, 0.1f).SetUnscaled();
-}
-
-}  // namespace
-
 void WheelStation::SlotsOn(bool on) {
   Vehicle* vehicle = makeVehicle != nullptr ? makeVehicle->vehicle : nullptr;
   if (vehicle == nullptr) return;
@@ -62,7 +52,7 @@ void WheelStation::Activate(bool isForward) {
       self->makeSceneController->ShowContinueButton();
   });
   SlotsOn(true);
-  ScaleButtons(partCarousel.get(), 1.0f);
+  ScaleCarouselButtons(1.0f);
   Fill();
   if (AnalyticsManager* a = AnalyticsManager::Instance()) a->UpdateCurrentScene("make", "wheels");
 }
@@ -100,7 +90,7 @@ void WheelStation::SetWheel(WheelData* newData, bool isFrontWheel) {
 
 void WheelStation::Deactivate(bool isForward) {
   if (partCarousel) partCarousel->UnbindButtons();
-  ScaleButtons(partCarousel.get(), 0.0f);
+  ScaleCarouselButtons(0.0f);
   if (carouselTemp != nullptr)
     engine::Tweens::LocalMoveY(carouselTemp, hiddenY, 0.25f).SetUnscaled();
   SlotsOn(false);
