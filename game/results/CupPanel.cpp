@@ -25,7 +25,7 @@ void CupPanel::Visit(engine::FieldVisitor& v) {
   engine::Field(v, "playerData", playerData);
   engine::Field(v, "gameConfigData", gameConfigData);
   engine::Field(v, "transitoryLevelData", transitoryLevelData);
-  engine::Field(v, "selectedScale", selectedScale);
+  SwellingCarouselItem::Visit(v);
   engine::Field(v, "raceCountSprites", raceCountSprites);
   engine::Field(v, "difficultyText", difficultyText);
   engine::Field(v, "raceCountSprite", raceCountSprite);
@@ -58,7 +58,7 @@ const char* DifficultyKey(CupDifficulty d) {
 
 void CupPanel::Setup(CupData* c) {
   cup = c;
-  initialScale = transform()->localScale();
+  RememberScale();
   if (c == nullptr) return;
   if (cupImage != nullptr) {
     cupImage->SetSprite(c->CupSprite());
@@ -81,35 +81,6 @@ void CupPanel::Setup(CupData* c) {
   for (engine::Text* t : {playsText, playsTextRTL})
     if (t != nullptr) t->SetText(std::to_string(stats.numPlays));
   if (lockIcon != nullptr) lockIcon->SetActive(c->IsLocked());
-}
-
-engine::GameObject* CupPanel::GO() {
-  return gameObject();
-}
-
-engine::Transform* CupPanel::Transform() {
-  return transform();
-}
-
-void CupPanel::OnMoveStart(int, int) {
-  selectedTween.Kill();
-  selectedTween = engine::Tweens::Scale(transform(), initialScale, 0.25f)
-                      .SetEase(engine::Ease::InCubic)
-                      .SetUnscaled()
-                      .SetTarget(gameObject());
-}
-
-void CupPanel::OnMoveEnd(int) {
-  if (!isSelected) return;
-  selectedTween.Kill();
-  selectedTween = engine::Tweens::Scale(transform(), initialScale * selectedScale, 1.0f)
-                      .SetEase(engine::Ease::OutElastic)
-                      .SetUnscaled()
-                      .SetTarget(gameObject());
-}
-
-void CupPanel::OnDestroy() {
-  selectedTween.Kill();
 }
 
 }  // namespace zk

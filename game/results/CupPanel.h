@@ -2,12 +2,9 @@
 
 #include <vector>
 
-#include <glm/vec3.hpp>
-
 #include "engine/core/Component.h"
 #include "engine/serial/TypeRegistry.h"
-#include "engine/tween/Tween.h"
-#include "game/ui/ICarouselItem.h"
+#include "game/ui/SwellingCarouselItem.h"
 
 namespace engine {
 class GameObject;
@@ -26,7 +23,7 @@ class TransitoryLevelData;
 
 // One cup on the cup screen: its trophy, colours, difficulty label, number of races, and how
 // often it was won and played. A locked cup is dimmed under a padlock.
-class CupPanel : public engine::Component, public ICarouselItem {
+class CupPanel : public SwellingCarouselItem {
  public:
   ENGINE_TYPE_NAME(CupPanel)
   void Visit(engine::FieldVisitor& v) override;
@@ -34,7 +31,6 @@ class CupPanel : public engine::Component, public ICarouselItem {
   PlayerData* playerData = nullptr;
   GameConfigData* gameConfigData = nullptr;
   TransitoryLevelData* transitoryLevelData = nullptr;
-  float selectedScale = 1.1f;
   std::vector<engine::Sprite*> raceCountSprites;  // for 1, 2, 3 ... races
   TextElementLocaliser* difficultyText = nullptr;
   engine::Image* raceCountSprite = nullptr;
@@ -53,21 +49,8 @@ class CupPanel : public engine::Component, public ICarouselItem {
   void Setup(CupData* cup);
   CupData* Cup() const { return cup; }
 
-  engine::GameObject* GO() override;
-  engine::Transform* Transform() override;
-  void OnMoveStart(int targetIndex, int currentIndex) override;
-  void OnMoveEnd(int currentIndex) override;
-  void OnSelected() override { isSelected = true; }
-  void OnDeselected() override { isSelected = false; }
-
- protected:
-  void OnDestroy() override;
-
  private:
   CupData* cup = nullptr;
-  bool isSelected = false;
-  glm::vec3 initialScale{1.0f};
-  engine::Tween selectedTween;
 };
 
 }  // namespace zk

@@ -24,7 +24,7 @@ ENGINE_REGISTER_COMPONENT(RacePanel);
 void RacePanel::Visit(engine::FieldVisitor& v) {
   engine::Field(v, "transitoryLevelData", transitoryLevelData);
   engine::Field(v, "playerData", playerData);
-  engine::Field(v, "selectedScale", selectedScale);
+  SwellingCarouselItem::Visit(v);
   engine::Field(v, "raceTitle", raceTitle);
   engine::Field(v, "starImage", starImage);
   engine::Field(v, "starSprites", starSprites);
@@ -47,7 +47,7 @@ std::string RacePanel::FormatTime(float seconds) {
 
 void RacePanel::Setup(LevelData* level, const RacePanelTheme& theme) {
   track = level;
-  initialScale = transform()->localScale();
+  RememberScale();
   auto tint = [](engine::Image* image, const engine::Color& c) {
     if (image != nullptr) image->color = c;
   };
@@ -70,35 +70,6 @@ void RacePanel::Setup(LevelData* level, const RacePanelTheme& theme) {
   if (lockIcon != nullptr) lockIcon->SetActive(level->IsLocked());
   if (level->IsLocked() && panel1 != nullptr)
     panel1->color = engine::Color(0.6f, 0.6f, 0.65f, 1.0f);
-}
-
-engine::GameObject* RacePanel::GO() {
-  return gameObject();
-}
-
-engine::Transform* RacePanel::Transform() {
-  return transform();
-}
-
-void RacePanel::OnMoveStart(int, int) {
-  selectedTween.Kill();
-  selectedTween = engine::Tweens::Scale(transform(), initialScale, 0.25f)
-                      .SetEase(engine::Ease::InCubic)
-                      .SetUnscaled()
-                      .SetTarget(gameObject());
-}
-
-void RacePanel::OnMoveEnd(int) {
-  if (!isSelected) return;
-  selectedTween.Kill();
-  selectedTween = engine::Tweens::Scale(transform(), initialScale * selectedScale, 1.0f)
-                      .SetEase(engine::Ease::OutElastic)
-                      .SetUnscaled()
-                      .SetTarget(gameObject());
-}
-
-void RacePanel::OnDestroy() {
-  selectedTween.Kill();
 }
 
 }  // namespace zk

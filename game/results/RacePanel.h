@@ -3,13 +3,10 @@
 #include <string>
 #include <vector>
 
-#include <glm/vec3.hpp>
-
 #include "engine/core/Component.h"
 #include "engine/serial/TypeRegistry.h"
-#include "engine/tween/Tween.h"
 #include "game/results/RacePanelTheme.h"
-#include "game/ui/ICarouselItem.h"
+#include "game/ui/SwellingCarouselItem.h"
 
 namespace engine {
 class GameObject;
@@ -27,14 +24,13 @@ class TransitoryLevelData;
 
 // One level on the level screen: its title, best stars, place, time and coins in the theme's
 // colours; a locked level is dimmed under a padlock.
-class RacePanel : public engine::Component, public ICarouselItem {
+class RacePanel : public SwellingCarouselItem {
  public:
   ENGINE_TYPE_NAME(RacePanel)
   void Visit(engine::FieldVisitor& v) override;
 
   TransitoryLevelData* transitoryLevelData = nullptr;
   PlayerData* playerData = nullptr;
-  float selectedScale = 1.1f;
   TextElementLocaliser* raceTitle = nullptr;
   engine::Image* starImage = nullptr;
   std::vector<engine::Sprite*> starSprites;
@@ -55,21 +51,8 @@ class RacePanel : public engine::Component, public ICarouselItem {
   static std::string FormatTime(float seconds);
   LevelData* Track() const { return track; }
 
-  engine::GameObject* GO() override;
-  engine::Transform* Transform() override;
-  void OnMoveStart(int targetIndex, int currentIndex) override;
-  void OnMoveEnd(int currentIndex) override;
-  void OnSelected() override { isSelected = true; }
-  void OnDeselected() override { isSelected = false; }
-
- protected:
-  void OnDestroy() override;
-
  private:
   LevelData* track = nullptr;
-  bool isSelected = false;
-  glm::vec3 initialScale{1.0f};
-  engine::Tween selectedTween;
 };
 
 }  // namespace zk
