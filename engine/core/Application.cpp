@@ -77,13 +77,16 @@ bool Application::Init(const ApplicationOptions& options) {
   return ok;
 }
 
+void Application::NotifyQuit() {
+  if (!A().initialised || A().quitting) return;
+  A().quitting = true;
+  quitting.Invoke();
+  Lifecycle::DispatchApplicationQuit();
+}
+
 void Application::Shutdown() {
   if (!A().initialised) return;
-  if (!A().quitting) {
-    A().quitting = true;
-    quitting.Invoke();
-    Lifecycle::DispatchApplicationQuit();
-  }
+  NotifyQuit();
   SceneManager::UnloadAll();
   Lifecycle::ProcessDestroys();
   RoutineRunner::StopAll();

@@ -42,6 +42,9 @@ class Application {
   static bool Init(const ApplicationOptions& options);
   // Sends the quit notifications, destroys every scene and resets all engine state.
   static void Shutdown();
+  // The quit notifications alone (quitting, then OnApplicationQuit), once: for a process that
+  // must end without the orderly shutdown, e.g. when its display is gone.
+  static void NotifyQuit();
   static bool initialised();
 
   // One frame of `unscaledDt` seconds (headless: the configured frame time).

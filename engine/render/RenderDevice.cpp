@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/render/DisplayConnectionGuard.h"
 #include "engine/render/PngCodec.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
@@ -53,6 +54,7 @@ RenderDevice::RenderDevice(const Options& options) : headless_(options.headless)
           SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                            width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
       if (window_) SDL_SetWindowMinimumSize(window_, 480, 360);
+      if (window_) DisplayConnectionGuard::Install();
       if (window_) {
         renderer_ = SDL_CreateRenderer(
             window_, -1,

@@ -21,6 +21,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/input/InputInjector.h"
+#include "engine/render/DisplayConnectionGuard.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/serial/AssetDatabase.h"
 #include "engine/ui/Button.h"
@@ -168,6 +169,30 @@ TEST_F(StartupFlowTest, LaunchRunsTheStartUpScenesInOrderAndTheStartButtonLeadsT
   EXPECT_EQ(loads.back(), "2_GarageScene");
   EXPECT_EQ(loads[loads.size() - 2], "0_Loading");
   EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+namespace {
+int g_exitStatus = -1;
+}
+
+TEST_F(StartupFlowTest, LosingTheDisplaySavesTheProgressBeforeTheProcessEnds) {
+  Launch();
+  Agree();
+  const int coins = Progress()->NumCoins();
+  Progress()->AddCoins(75);  // not saved yet
+  ASSERT_NE(SaveFile().value("coinCount", -1), coins + 75);
+  g_exitStatus = -1;
+  engine::DisplayConnectionGuard::SetExitForTesting([](int status) { g_exitStatus = status; });
+  engine::DisplayConnectionGuard::HandleLoss();
+  engine::DisplayConnectionGuard::SetExitForTesting(nullptr);
+  EXPECT_EQ(g_exitStatus, 1);
+  EXPECT_EQ(SaveFile().value("coinCount", -1), coins + 75);
+  EXPECT_TRUE(engine::Application::isQuitting());
+
+  // The next run starts with those coins.
+  Restart();
+  Launch();
+  EXPECT_EQ(Progress()->NumCoins(), coins + 75);
 }
 
 TEST_F(StartupFlowTest, ATitleInTheSavedLanguageWithTheEnglishSkinWhereThereIsNone) {
