@@ -89,13 +89,13 @@ void JourneyDirector::Update() {
   if (elapsed > settings.maxSeconds) Finish(false, "journey: stuck in " + ActiveSceneName());
 }
 
-void JourneyDirector::Shoot(const std::string& sceneName) {
+void JourneyDirector::Shoot(const std::string& name) {
   if (settings.screenshot.empty()) return;
   std::string path = settings.screenshot;
   const auto dot = path.rfind('.');
   const auto slash = path.rfind('/');
   const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-  path.insert(hasExtension ? dot : path.size(), "-" + sceneName);
+  path.insert(hasExtension ? dot : path.size(), "-" + name);
   if (!hasExtension) path += ".png";
   std::error_code ec;
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();

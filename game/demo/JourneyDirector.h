@@ -50,6 +50,9 @@ class JourneyDirector : public engine::Component {
   engine::Routine Drag(glm::vec2 from, glm::vec2 to, const std::string& label,
                        float settleSeconds = 0.8f);
   engine::Routine Wait(float seconds);
+  // With a screenshot name, saves the next frame as FILE-<name>.png (steps add their own
+  // pictures of a moment, beside the one taken as each screen first settles).
+  void Shoot(const std::string& name);
   // Where a control's middle is on the screen, in pixels.
   static glm::vec2 ScreenPoint(engine::GameObject* control);
   static std::string ActiveSceneName();
@@ -63,7 +66,6 @@ class JourneyDirector : public engine::Component {
 
  private:
   engine::Routine Run();
-  void Shoot(const std::string& sceneName);
 
   Settings settings;
   std::vector<std::string> report;

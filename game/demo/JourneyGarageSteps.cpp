@@ -48,6 +48,8 @@ engine::Routine GarageSteps(JourneyDirector& director, int) {
   director.Say(Describe(*garage));
   // Back home after the single race and the cup: the journey is over.
   if (director.memory["home"] > 0) {
+    director.Shoot("2_GarageScene-home");
+    co_await director.Wait(0.2f);
     director.Finish(true);
     co_return;
   }

@@ -131,6 +131,7 @@ engine::Routine MakeSteps(JourneyDirector& director, int) {
       co_await director.Drag(at(st.x0, st.y0), at(st.x1, st.y1), "stroke", 0.6f);
     }
     director.Say(std::string("painted: ") + (paint->HasPainted() ? "yes" : "no"));
+    director.Shoot("4_MakeScene-painted");
     co_await Continue(director, *make, "continue", 5.0f);
   }
   // Stickers: one onto the body.
@@ -143,6 +144,7 @@ engine::Routine MakeSteps(JourneyDirector& director, int) {
                         sticker->Item()->Id() + " onto the body");
     }
     director.Say(std::string("sticker placed: ") + (stickers->HasPlacedASticker() ? "yes" : "no"));
+    director.Shoot("4_MakeScene-sticker");
     co_await Continue(director, *make, "continue", 5.0f);
   }
   auto* parts = dynamic_cast<PartStation*>(make->CurrentStation());
@@ -156,6 +158,7 @@ engine::Routine MakeSteps(JourneyDirector& director, int) {
     co_await DragOnto(director, part, vehicle->partSlots.front()->transform()->position(),
                       part->Item()->Id() + " onto a part slot");
   }
+  director.Shoot("4_MakeScene-parts");
   const VehicleData* copy = make->makeVehicle->VehicleData.get();
   if (copy != nullptr)
     director.Say("vehicle: " + std::string(copy->body ? copy->body->Id() : "?") + ", " +

@@ -92,6 +92,8 @@ engine::Routine RaceSteps(JourneyDirector& director, int) {
   while (!raceInfo->RaceHasEnded() && waited < 240.0f) {
     co_await director.Wait(1.0f);
     waited += 1.0f;
+    // The player's car under way in the first race.
+    if (waited == 6.0f && director.memory["driving shot"]++ == 0) director.Shoot("7_Race-driving");
   }
   if (!raceInfo->RaceHasEnded()) {
     director.Finish(false, "race: the player did not finish");

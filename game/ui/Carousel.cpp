@@ -99,6 +99,11 @@ float Carousel::ShortRowShift() const {
   return (n % 2 == 1 && n < carouselOptions.minItemsToShowArrows) ? 0.5f : 0.0f;
 }
 
+bool Carousel::InView(float slotOffset) const {
+  const float half = static_cast<float>(carouselOptions.VisibleItems / 2);
+  return std::fabs(slotOffset) <= half + 1e-3f;
+}
+
 float Carousel::SlotOffset(int slot) const {
   const int c = carouselOptions.Loops ? Count() / 2 : currentIndex;
   return static_cast<float>(slot - c) - CentreShift();
@@ -217,7 +222,6 @@ void Carousel::UpdatePosition(float offsetX, bool instant, float speedOffset) {
   const int n = Count();
   const float s = ShortRowShift();
   const float spacing = carouselOptions.ItemSpacing;
-  const int half = carouselOptions.VisibleItems / 2;
   const float moveSeconds = carouselOptions.MovementTweenSpeed * speedOffset;
   const float scaleSeconds = carouselOptions.ScaleTweenSpeed * speedOffset;
   for (int slot = 0; slot < n; ++slot) {
@@ -229,19 +233,56 @@ void Carousel::UpdatePosition(float offsetX, bool instant, float speedOffset) {
     const glm::vec3 target((a + s) * spacing + offsetX,
                            std::fabs(a * carouselOptions.VerticalOffset), t->localPosition().z);
     moveTweens[idx].Kill();
-    if (instant || moveSeconds <= 0.0f) {
+    const bool animate = !instant && moveSeconds > 0.0f;
+    // An item that wraps round goes on the way the row moves and never flies back across the
+    // others: out beyond the row's end to take its place at the other end there, or, bound
+    // for a slot in view, in from beyond the far end.
+    glm::vec3 via = target;
+    if (animate && carouselOptions.Loops && n > 1) {
+      const float period = static_cast<float>(n) * spacing;
+      const float dx = t->localPosition().x - target.x;
+      const float wrap = dx > period * 0.5f ? period : dx < -period * 0.5f ? -period : 0.0f;
+      if (wrap != 0.0f && InView(a)) {
+        glm::vec3 from = t->localPosition();
+        from.x -= wrap;
+        t->SetLocalPosition(from);
+      } else {
+        via.x += wrap;
+      }
+    }
+    // An item gliding into or out of view grows or shrinks with its place, not with the
+    // clock: it is gone by the time it reaches the arrows, so nothing shows beyond them.
+    const float fromSlot = spacing > 0.0f ? (t->localPosition().x - offsetX) / spacing - s : a;
+    const bool crossing =
+        animate && carouselOptions.AnimateScale && !(InView(fromSlot) && InView(a));
+    const glm::vec3 endScale = InView(a) ? itemStartScale : glm::vec3(0.0f);
+    if (crossing) engine::Tweens::Kill(t);
+    if (!animate) {
       t->SetLocalPosition(target);
     } else {
-      moveTweens[idx] = engine::Tweens::LocalMove(t, target, moveSeconds).SetUnscaled();
+      moveTweens[idx] = engine::Tweens::LocalMove(t, via, moveSeconds).SetUnscaled();
+      if (crossing) {
+        const float half = static_cast<float>(carouselOptions.VisibleItems / 2);
+        const glm::vec3 full = itemStartScale;
+        moveTweens[idx].OnUpdate([t, full, half, offsetX, s, spacing] {
+          const float slotNow = (t->localPosition().x - offsetX) / spacing - s;
+          const float cover =
+              std::clamp((half + kFadeSlots - std::fabs(slotNow)) / kFadeSlots, 0.0f, 1.0f);
+          t->SetLocalScale(full * cover);
+        });
+      }
+      if (crossing || via.x != target.x)
+        moveTweens[idx].OnComplete([t, target, endScale, crossing] {
+          t->SetLocalPosition(target);
+          if (crossing) t->SetLocalScale(endScale);
+        });
     }
-    if (carouselOptions.AnimateScale) {
-      const bool inside = -static_cast<float>(half) <= a && a <= static_cast<float>(half);
-      const glm::vec3 scale = inside ? itemStartScale : glm::vec3(0.0f);
-      if (instant || scaleSeconds <= 0.0f) {
+    if (carouselOptions.AnimateScale && !crossing) {
+      if (!animate || scaleSeconds <= 0.0f) {
         engine::Tweens::Kill(t);
-        t->SetLocalScale(scale);
+        t->SetLocalScale(endScale);
       } else {
-        engine::Tweens::Scale(t, scale, scaleSeconds).SetUnscaled();
+        engine::Tweens::Scale(t, endScale, scaleSeconds).SetUnscaled();
       }
     }
   }

@@ -34,6 +34,8 @@ class Carousel : public engine::Component {
   ENGINE_TYPE_NAME(Carousel)
   void Visit(engine::FieldVisitor& v) override;
 
+  // How far beyond the last slot in view, in slots, an item gliding out has shrunk away.
+  static constexpr float kFadeSlots = 0.5f;
   // Drag distance in screen pixels that steps one item.
   static constexpr float kDefaultMoveToScrollDist = 180.0f;
 
@@ -109,6 +111,8 @@ class Carousel : public engine::Component {
   float ShortRowShift() const;  // s
   // The slot offset and item of slot i in the current layout.
   float SlotOffset(int slot) const;
+  // Whether a slot offset lies among the visible items.
+  bool InView(float slotOffset) const;
   int ItemInSlot(int slot) const;
   void KillAttract();
 

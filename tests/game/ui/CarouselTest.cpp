@@ -312,6 +312,58 @@ TEST_F(CarouselTest, RunsOnRealTimeWhileTheGameIsPaused) {
   EXPECT_EQ(owner->log.back(), "owner end 3");
 }
 
+// The workshop rows: ten looping items, five in view, gliding as the row arrives (three steps)
+// and after arrow taps. Every frame, the pictures that show keep their spacing (none flies back
+// across the row over the others), move only the way the row moves, and are gone before they
+// pass the arrows; afterwards the five in view show in their slots and nothing else does.
+TEST_F(CarouselTest, LoopingRowGlidesWithoutItemsCrossingIt) {
+  carousel->carouselOptions.VisibleItems = 5;
+  carousel->carouselOptions.Loops = true;
+  carousel->carouselOptions.AnimateScale = true;
+  carousel->carouselOptions.ItemSpacing = 220.0f;
+  const float spacing = 220.0f;
+  const float reach = (2.0f + Carousel::kFadeSlots) * spacing;
+  for (const int steps : {3, -1, 1, -4}) {
+    SCOPED_TRACE("steps " + std::to_string(steps));
+    carousel->Clear();
+    Frames(1);
+    frameTime = 1.0f / 60.0f;
+    Fill(10);
+    carousel->SetIndex(carousel->CentreIndex() + steps, true);
+    Frames(1);
+    std::vector<float> last(10);
+    for (int i = 0; i < 10; ++i) last[static_cast<std::size_t>(i)] = X(i);
+    carousel->SetIndex(carousel->CentreIndex(), false, 3.0f);
+    const float way = steps > 0 ? 1.0f : -1.0f;
+    for (int frame = 0; frame < 60; ++frame) {
+      Frames(1);
+      for (int i = 0; i < 10; ++i) {
+        const float x = X(i);
+        const float moved = (x - last[static_cast<std::size_t>(i)]) * way;
+        last[static_cast<std::size_t>(i)] = x;
+        if (Scale(i) <= 0.0f) continue;
+        EXPECT_GE(moved, -1e-3f) << "item " << i << " frame " << frame;
+        EXPECT_LE(std::abs(x), reach + 1e-2f) << "item " << i << " frame " << frame;
+        for (int j = i + 1; j < 10; ++j) {
+          if (Scale(j) > 0.0f) {
+            EXPECT_GE(std::abs(X(j) - x), spacing - 1e-2f)
+                << "items " << i << " and " << j << " frame " << frame;
+          }
+        }
+      }
+    }
+    int shown = 0;
+    for (int i = 0; i < 10; ++i) {
+      const bool inView = std::abs(X(i)) <= 2.0f * spacing + 1e-2f;
+      shown += inView ? 1 : 0;
+      EXPECT_FLOAT_EQ(Scale(i), inView ? 1.0f : 0.0f) << "item " << i;
+      EXPECT_NEAR(std::remainder(X(i), spacing), 0.0f, 1e-2f) << "item " << i;
+    }
+    EXPECT_EQ(shown, 5);
+  }
+  frameTime = 0.05f;
+}
+
 TEST_F(CarouselTest, AttractScrollIsSilentUntilTheGlideSettles) {
   carousel->carouselOptions.AutoShowScroll = true;
   carousel->carouselOptions.AutoScrollWaitTime = 0.5f;
