@@ -1,21 +1,31 @@
 // A whole race drawn in a real window (run it under xvfb-run, pinned with taskset to see a
 // small device), one 60 Hz frame after another from the green light to the player's finish:
 // frame time mean and p99, draw calls, triangles and heap allocations per frame, and the
-// resident memory 5 s into the race.
+// resident memory 5 s into the race. BM_RaceMemory stops at 5 s and says where the memory is
+// (ZK_MEMORY_REPORT=1 lists every picture and sound held).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "bench/RaceSetup.h"
 #include "bench/SdlCounters.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture2D.h"
 
 namespace {
 
@@ -29,6 +39,111 @@ double ResidentMb() {
   f >> pages >> resident;
   return static_cast<double>(resident) * 4096.0 / (1024.0 * 1024.0);
 }
+
+// A field of /proc/self/status in MB ("VmRSS", "RssAnon", "RssFile").
+double StatusMb(const std::string& field) {
+  std::ifstream f("/proc/self/status");
+  std::string line;
+  while (std::getline(f, line))
+    if (line.compare(0, field.size() + 1, field + ":") == 0)
+      return std::strtod(line.c_str() + field.size() + 1, nullptr) / 1024.0;
+  return 0;
+}
+
+constexpr double kMb = 1024.0 * 1024.0;
+
+void BM_RaceMemory(benchmark::State& state) {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || *display == 0) {
+    state.SkipWithError("needs a display (run under xvfb-run)");
+    return;
+  }
+  unsetenv("SDL_VIDEODRIVER");
+  const bool report = std::getenv("ZK_MEMORY_REPORT") != nullptr;
+  for (auto _ : state) {
+    engine::ApplicationOptions o = bench::RaceOptions(1.0f / 60.0f);
+    o.headless = false;
+    o.windowWidth = static_cast<int>(state.range(0));
+    o.windowHeight = static_cast<int>(state.range(1));
+    bench::Race race;
+    if (!bench::StartRace(race, kOpponents, o) ||
+        engine::RenderSystem::instance()->device().headless()) {
+      state.SkipWithError("no windowed race");
+      engine::Application::Shutdown();
+      return;
+    }
+    const float start = engine::Time::time();
+    // The most screen pixels one texel of each picture covered (main camera), for the report.
+    std::map<std::string, float> drawnAt;
+    while (engine::Time::time() - start < 5.0f) {
+      engine::Application::Step();
+      engine::Camera* cam = engine::Camera::main();
+      if (!report || cam == nullptr) continue;
+      const float perUnit = static_cast<float>(engine::Screen::height()) /
+                            (2.0f * std::max(0.01f, cam->orthographicSize));
+      for (auto* r : engine::FindObjectsOfType<engine::SpriteRenderer>()) {
+        const engine::Sprite* sp = r->sprite();
+        if (sp == nullptr || sp->texture() == nullptr) continue;
+        const float px = perUnit * std::abs(r->transform()->lossyScale().y) / sp->pixelsPerUnit();
+        float& best = drawnAt[sp->texture()->name()];
+        best = std::max(best, px);
+      }
+    }
+    const engine::RenderDevice& device = engine::RenderSystem::instance()->device();
+    const struct mallinfo2 heap = mallinfo2();
+    std::size_t audio = 0;
+    for (engine::AudioClip* clip : engine::AssetDatabase::GetAll<engine::AudioClip>())
+      audio += clip->bytes();
+    state.counters["rss_MB"] = StatusMb("VmRSS");
+    state.counters["anon_MB"] = StatusMb("RssAnon");
+    state.counters["file_MB"] = StatusMb("RssFile") + StatusMb("RssShmem");
+    state.counters["heap_MB"] = static_cast<double>(heap.uordblks + heap.hblkhd) / kMb;
+    state.counters["heapfree_MB"] = static_cast<double>(heap.fordblks) / kMb;
+    state.counters["pixels_MB"] =
+        static_cast<double>(engine::Texture2D::ResidentPixelBytes()) / kMb;
+    state.counters["gpu_MB"] = static_cast<double>(device.textureBytes()) / kMb;
+    state.counters["gpu_n"] = static_cast<double>(device.textureCount());
+    state.counters["sound_MB"] = static_cast<double>(audio) / kMb;
+    if (report) {
+      for (const auto& t : engine::Texture2D::MemoryReport())
+        if (t.bytes > 0 || t.width * t.height >= 256 * 256)
+          std::fprintf(stderr, "picture %8.2f MB  %5dx%-5d %5.2f px/texel  %s\n",
+                       static_cast<double>(t.bytes) / kMb, t.width, t.height,
+                       static_cast<double>(drawnAt[t.name]), t.name.c_str());
+      for (engine::AudioClip* clip : engine::AssetDatabase::GetAll<engine::AudioClip>())
+        if (clip->bytes() > 0)
+          std::fprintf(stderr, "sound   %8.2f MB  %s\n", static_cast<double>(clip->bytes()) / kMb,
+                       clip->name().c_str());
+      // Resident memory by mapping (file name, or [heap] / anonymous), largest first.
+      std::ifstream maps("/proc/self/smaps");
+      std::string line, name;
+      std::map<std::string, double> byName;
+      while (std::getline(maps, line)) {
+        if (line.empty()) continue;
+        if (std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') < 17) {
+          const auto slash = line.find_first_of("/[");
+          name = slash == std::string::npos ? "(anonymous)" : line.substr(slash);
+        } else if (line.compare(0, 4, "Rss:") == 0) {
+          byName[name] += std::strtod(line.c_str() + 4, nullptr) / 1024.0;
+        }
+      }
+      std::vector<std::pair<double, std::string>> sorted;
+      for (auto& [n, mb] : byName) sorted.emplace_back(mb, n);
+      std::sort(sorted.rbegin(), sorted.rend());
+      for (std::size_t i = 0; i < std::min<std::size_t>(25, sorted.size()); ++i)
+        std::fprintf(stderr, "mapping %8.2f MB  %s\n", sorted[i].first, sorted[i].second.c_str());
+      // ZK_MEMORY_REPORT=exit: leave here, so a heap profiler's "leaked" list is what a race
+      // holds 5 s in.
+      if (std::string(std::getenv("ZK_MEMORY_REPORT")) == "exit") std::_Exit(0);
+    }
+    engine::Application::Shutdown();
+  }
+}
+BENCHMARK(BM_RaceMemory)
+    ->Args({1280, 720})
+    ->Args({1920, 1080})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 void BM_WindowedRace(benchmark::State& state) {
   const char* display = std::getenv("DISPLAY");

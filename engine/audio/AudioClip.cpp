@@ -100,6 +100,10 @@ void AudioClip::Unload() {
   if (!failed_) length_ = -1;
 }
 
+std::size_t AudioClip::bytes() const {
+  return chunk_ ? chunk_->alen : 0;
+}
+
 float AudioClip::length() {
   if (length_ < 0) Load();
   return std::max(length_, 0.0f);

@@ -29,6 +29,8 @@ class AudioClip : public DataAsset {
   // Frees the decoded sound; it is read again on next use.
   void Unload();
   bool loaded() const { return chunk_ != nullptr; }
+  // Decoded bytes held in memory (0 when not loaded).
+  std::size_t bytes() const;
   bool failed() const { return failed_; }
   Mix_Chunk* chunk();
   // The largest |sample| as a fraction of full scale (1 until the sound is decoded); what the

@@ -34,6 +34,11 @@ SDL_BlendMode ToSdl(BlendMode b) {
 std::uint8_t Byte(float v) {
   return RenderDevice::ToByte(v);
 }
+
+int SDLCALL WatchReset(void* device, SDL_Event* e) {
+  if (e->type == SDL_RENDER_DEVICE_RESET) *static_cast<bool*>(device) = true;
+  return 0;
+}
 }  // namespace
 
 RenderDevice::RenderDevice(const Options& options) : headless_(options.headless) {
@@ -79,11 +84,13 @@ RenderDevice::RenderDevice(const Options& options) : headless_(options.headless)
   }
   vertices_.reserve(4096);
   indices_.reserve(6144);
+  if (window_) SDL_AddEventWatch(WatchReset, &lost_);
   g_current = this;
 }
 
 RenderDevice::~RenderDevice() {
   if (g_current == this) g_current = nullptr;
+  if (window_) SDL_DelEventWatch(WatchReset, &lost_);
   for (auto& [tex, e] : textures_)
     if (e.texture) SDL_DestroyTexture(e.texture);
   textures_.clear();
@@ -130,8 +137,30 @@ glm::ivec2 RenderDevice::targetSize() const {
   return screenSize();
 }
 
+void RenderDevice::RecreateTextures() {
+  lost_ = false;
+  Flush();
+  batchTexture_ = nullptr;
+  RenderTexture* target = target_;
+  if (renderer_) SDL_SetRenderTarget(renderer_, nullptr);
+  target_ = nullptr;
+  for (auto& [tex, e] : textures_)
+    if (e.texture) SDL_DestroyTexture(e.texture);
+  textures_.clear();
+  if (target) SetTarget(target);
+}
+
+std::size_t RenderDevice::textureBytes() const {
+  std::size_t total = 0;
+  for (const auto& [tex, e] : textures_)
+    if (e.texture)
+      total += static_cast<std::size_t>(e.width) * static_cast<std::size_t>(e.height) * 4;
+  return total;
+}
+
 SDL_Texture* RenderDevice::Resolve(const Texture* texture) {
   if (!texture || !renderer_) return nullptr;
+  if (lost_) RecreateTextures();
   Entry& e = textures_[texture];
   const int w = texture->width(), h = texture->height();
   auto* rt = dynamic_cast<const RenderTexture*>(texture);
@@ -167,6 +196,10 @@ SDL_Texture* RenderDevice::Resolve(const Texture* texture) {
     auto* t2 = static_cast<const Texture2D*>(texture);
     SDL_UpdateTexture(e.texture, nullptr, t2->data(), static_cast<int>(t2->pitch()));
     e.version = texture->version();
+  }
+  if (!rt) {
+    auto* t2 = static_cast<const Texture2D*>(texture);
+    if (t2->pixelsResident()) t2->ReleasePixels();
   }
   return e.texture;
 }

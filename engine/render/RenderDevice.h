@@ -101,8 +101,15 @@ class RenderDevice {
                   int destPitch);
   bool SaveScreenshot(const std::string& path);
   void ToggleFullscreen();
-  // The GPU texture for drawing; uploads pixels that changed since the last use.
+  // The GPU texture for drawing; uploads pixels that changed since the last use. Pictures that
+  // can be read again from their file let their pixels go once the copy here is current.
   SDL_Texture* Resolve(const Texture* texture);
+  // Drops every GPU copy (the graphics context was lost): each texture is made and uploaded
+  // again when next drawn, render targets start transparent. Done on SDL's device reset.
+  void RecreateTextures();
+  // GPU copies held now: count and bytes (4 per texel).
+  std::size_t textureCount() const { return textures_.size(); }
+  std::size_t textureBytes() const;
 
  private:
   struct Entry {
@@ -130,6 +137,7 @@ class RenderDevice {
   std::uint64_t drawCalls_ = 0;
   std::uint64_t triangles_ = 0;
   bool fullscreen_ = false;
+  bool lost_ = false;  // set by the event watch, handled before the next texture is used
 };
 
 }  // namespace engine

@@ -65,8 +65,6 @@ const std::vector<Sprite::Strip>& Sprite::contentStrips() const {
   // Small pictures cost little to fill; big ones (backgrounds, clouds) are mostly sky.
   if (!t || r.width * r.height < 96 * 96 || r.width < 64) return strips_;
   const int n = std::clamp(r.width / 32, 2, 32);
-  const std::uint8_t* px = t->data();
-  const std::size_t pitch = t->pitch();
   std::vector<Strip> strips;
   double kept = 0;
   for (int i = 0; i < n; ++i) {
@@ -75,10 +73,8 @@ const std::vector<Sprite::Strip>& Sprite::contentStrips() const {
     const int s0 = std::max(r.x, c0 - 1), s1 = std::min(r.x + r.width, c1 + 1);
     int top = -1, bottom = -1;
     for (int y = r.y; y < r.y + r.height; ++y) {
-      const std::uint8_t* row = px + static_cast<std::size_t>(y) * pitch;
-      bool any = false;
-      for (int x = s0; x < s1 && !any; ++x) any = row[x * 4 + 3] != 0;
-      if (!any) continue;
+      // Works from the kept content bits once the device holds the pixels.
+      if (!t->RowHasContent(y, s0, s1)) continue;
       if (top < 0) top = y;
       bottom = y;
     }

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <unordered_set>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -21,6 +23,16 @@ std::uint8_t ToByte(float v) {
 int ClampSide(int v) {
   return std::clamp(v, 1, PngCodec::kMaxSide);
 }
+
+// Every texture alive, for memory reports.
+struct Registry {
+  std::mutex mutex;
+  std::unordered_set<const Texture2D*> all;
+};
+Registry& R() {
+  static Registry* r = new Registry;  // outlives textures freed during static teardown
+  return *r;
+}
 }  // namespace
 
 Texture::~Texture() {
@@ -31,6 +43,13 @@ Texture2D::Texture2D(int width, int height, Color fill)
     : width_(ClampSide(width)), height_(ClampSide(height)) {
   pixels_.resize(pitch() * static_cast<std::size_t>(height_));
   Fill(fill);
+  std::lock_guard lock(R().mutex);
+  R().all.insert(this);
+}
+
+Texture2D::~Texture2D() {
+  std::lock_guard lock(R().mutex);
+  R().all.erase(this);
 }
 
 std::shared_ptr<Texture2D> Texture2D::Create(int width, int height, Color fill) {
@@ -51,13 +70,99 @@ std::shared_ptr<Texture2D> Texture2D::LoadAsset(const std::string& packagePath) 
   }
   auto tex = std::make_shared<Texture2D>(img->width, img->height);
   tex->pixels_ = std::move(img->rgba);
+  tex->sourcePath_ = path;
   tex->SetName(packagePath);
   return tex;
+}
+
+void Texture2D::Detach() {
+  EnsurePixels();
+  sourcePath_.clear();
+  contentBits_ = {};
+}
+
+std::uint8_t* Texture2D::data() {
+  Detach();
+  return pixels_.data();
+}
+
+const std::uint8_t* Texture2D::data() const {
+  EnsurePixels();
+  return pixels_.data();
+}
+
+void Texture2D::EnsurePixels() const {
+  if (!pixels_.empty()) return;
+  std::string error = "no file";
+  std::optional<PngCodec::Image> img;
+  if (!sourcePath_.empty()) img = PngCodec::ReadFile(sourcePath_, &error);
+  if (img && img->width == width_ && img->height == height_) {
+    pixels_ = std::move(img->rgba);
+    contentBits_ = {};
+    return;
+  }
+  // The file went or changed under us: transparent pixels rather than a crash or a wrong
+  // picture. The device's copy and the content bits still describe what is drawn.
+  if (img) error = "its size changed";
+  Log::Warning(name() + ": picture could not be read again (" + error + "), read as empty");
+  pixels_.assign(pitch() * static_cast<std::size_t>(height_), 0);
+  sourcePath_.clear();
+}
+
+bool Texture2D::ReleasePixels() const {
+  if (readable_ || sourcePath_.empty() || pixels_.empty()) return false;
+  const std::size_t n = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+  std::vector<std::uint64_t> bits((n + 63) / 64, 0);
+  for (std::size_t i = 0; i < n; ++i)
+    if (pixels_[i * 4 + 3] != 0) bits[i / 64] |= std::uint64_t{1} << (i % 64);
+  contentBits_ = std::move(bits);
+  std::vector<std::uint8_t>().swap(pixels_);
+  return true;
+}
+
+bool Texture2D::RowHasContent(int y, int x0, int x1) const {
+  if (y < 0 || y >= height_) return false;
+  x0 = std::max(x0, 0);
+  x1 = std::min(x1, width_);
+  if (x1 <= x0) return false;
+  if (contentBits_.empty()) {
+    if (pixels_.empty()) return false;
+    const std::uint8_t* row = pixels_.data() + static_cast<std::size_t>(y) * pitch();
+    for (int x = x0; x < x1; ++x)
+      if (row[x * 4 + 3] != 0) return true;
+    return false;
+  }
+  const std::size_t base = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
+  for (std::size_t i = base + static_cast<std::size_t>(x0); i < base + static_cast<std::size_t>(x1);
+       ++i)
+    if ((contentBits_[i / 64] >> (i % 64)) & 1) return true;
+  return false;
+}
+
+std::size_t Texture2D::ResidentPixelBytes() {
+  std::lock_guard lock(R().mutex);
+  std::size_t total = 0;
+  for (const Texture2D* t : R().all) total += t->pixels_.capacity() + t->contentBits_.size() * 8;
+  return total;
+}
+
+std::vector<Texture2D::MemoryEntry> Texture2D::MemoryReport() {
+  std::lock_guard lock(R().mutex);
+  std::vector<MemoryEntry> out;
+  for (const Texture2D* t : R().all)
+    out.push_back(
+        {t->name(), t->width_, t->height_, t->pixels_.capacity() + t->contentBits_.size() * 8});
+  std::sort(out.begin(), out.end(), [](const MemoryEntry& a, const MemoryEntry& b) {
+    return a.bytes != b.bytes ? a.bytes > b.bytes : a.name < b.name;
+  });
+  return out;
 }
 
 bool Texture2D::LoadImage(std::span<const std::uint8_t> png) {
   auto img = PngCodec::Decode(png);
   if (!img) return false;
+  sourcePath_.clear();
+  contentBits_ = {};
   width_ = img->width;
   height_ = img->height;
   pixels_ = std::move(img->rgba);
@@ -66,10 +171,11 @@ bool Texture2D::LoadImage(std::span<const std::uint8_t> png) {
 }
 
 std::vector<std::uint8_t> Texture2D::EncodeToPNG() const {
-  return PngCodec::Encode(width_, height_, pixels_.data());
+  return PngCodec::Encode(width_, height_, data());
 }
 
 Color Texture2D::GetPixel(int x, int y) const {
+  EnsurePixels();
   x = std::clamp(x, 0, width_ - 1);
   y = std::clamp(y, 0, height_ - 1);
   const std::uint8_t* p = &pixels_[static_cast<std::size_t>(y) * pitch() + x * 4];
@@ -78,6 +184,7 @@ Color Texture2D::GetPixel(int x, int y) const {
 
 void Texture2D::SetPixel(int x, int y, const Color& c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  Detach();
   std::uint8_t* p = &pixels_[static_cast<std::size_t>(y) * pitch() + x * 4];
   p[0] = ToByte(c.r);
   p[1] = ToByte(c.g);
@@ -87,12 +194,16 @@ void Texture2D::SetPixel(int x, int y, const Color& c) {
 
 void Texture2D::Fill(const Color& c) {
   const std::uint8_t px[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+  sourcePath_.clear();
+  contentBits_ = {};
+  pixels_.resize(pitch() * static_cast<std::size_t>(height_));
   for (std::size_t i = 0; i < pixels_.size(); i += 4) std::memcpy(&pixels_[i], px, 4);
 }
 
 void Texture2D::Resize(int width, int height) {
   width = ClampSide(width);
   height = ClampSide(height);
+  Detach();
   std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * height * 4);
   const float sx = static_cast<float>(width_) / width, sy = static_cast<float>(height_) / height;
   for (int y = 0; y < height; ++y) {
@@ -123,6 +234,8 @@ void Texture2D::Resize(int width, int height) {
 void Texture2D::Reinitialize(int width, int height) {
   width_ = ClampSide(width);
   height_ = ClampSide(height);
+  sourcePath_.clear();
+  contentBits_ = {};
   pixels_.assign(pitch() * static_cast<std::size_t>(height_), 0);
   Touch();
 }
@@ -155,6 +268,7 @@ bool Texture2D::ReadPixels(const RenderTexture& target, RectInt source, int dest
   w = std::min({w, target.width() - sx, width_ - destX});
   h = std::min({h, target.height() - sy, height_ - destY});
   if (w <= 0 || h <= 0) return true;
+  Detach();
   return device->ReadTarget(target, RectInt{sx, sy, w, h},
                             &pixels_[static_cast<std::size_t>(destY) * pitch() + destX * 4],
                             static_cast<int>(pitch()));

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "engine/core/Color.h"
@@ -15,9 +16,15 @@ class RenderTexture;
 
 // An RGBA8 picture in memory, row 0 at the top. Pixel edits become visible on screen after
 // Apply(), which is cheap: the upload happens when the texture is next drawn.
+//
+// A picture read from the app package that nobody edits is needed in memory only until the
+// drawing device holds its own copy: the device then releases the pixels (ReleasePixels), and
+// anything that reads them later (GetPixel, data(), a new device) gets them read again from the
+// file, quietly. SetReadable(true) keeps them for textures whose pixels are read often.
 class Texture2D : public Texture {
  public:
   Texture2D(int width, int height, Color fill = Color::clear());
+  ~Texture2D() override;
   static std::shared_ptr<Texture2D> Create(int width, int height, Color fill = Color::clear());
   // Reads a PNG file of the app package (see Application::ResolveAssetPath); nullptr when
   // missing or damaged (logged).
@@ -43,14 +50,45 @@ class Texture2D : public Texture {
   bool ReadPixels(const RenderTexture& target, RectInt source, int destX, int destY);
 
   void Apply() { Touch(); }
-  std::uint8_t* data() { return pixels_.data(); }
-  const std::uint8_t* data() const { return pixels_.data(); }
+  // Writable pixels: the texture stops following its file from here on.
+  std::uint8_t* data();
+  const std::uint8_t* data() const;
   std::size_t pitch() const { return static_cast<std::size_t>(width_) * 4; }
 
+  // Keeps the pixels in memory after upload (on), or lets them go once uploaded (off, the
+  // default). Only pictures read unchanged from the package are ever released.
+  void SetReadable(bool readable) { readable_ = readable; }
+  bool isReadable() const { return readable_; }
+  bool pixelsResident() const { return !pixels_.empty(); }
+  // Frees the pixels when they can be read again from the package file; which texels show
+  // anything is kept (1 bit each) for RowHasContent. False when they must stay.
+  bool ReleasePixels() const;
+  // Whether any texel of row `y` in columns [x0, x1) has alpha above 0; works whether or not
+  // the pixels are in memory.
+  bool RowHasContent(int y, int x0, int x1) const;
+
+  // Every picture's pixels in memory now, in bytes, and one line per texture that holds any
+  // (or was released) for memory reports: name, size, bytes resident.
+  static std::size_t ResidentPixelBytes();
+  struct MemoryEntry {
+    std::string name;
+    int width = 0;
+    int height = 0;
+    std::size_t bytes = 0;
+  };
+  static std::vector<MemoryEntry> MemoryReport();
+
  private:
+  void EnsurePixels() const;
+  void Detach();  // the pixels no longer match the file
+
   int width_;
   int height_;
-  std::vector<std::uint8_t> pixels_;
+  // Mutable: a released picture is read back from its file inside const readers.
+  mutable std::vector<std::uint8_t> pixels_;
+  mutable std::vector<std::uint64_t> contentBits_;  // while released: alpha > 0, row-major
+  mutable std::string sourcePath_;                  // file while the pixels match it
+  bool readable_ = false;
 };
 
 }  // namespace engine
