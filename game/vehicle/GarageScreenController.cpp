@@ -21,6 +21,7 @@
 #include "game/core/DataManager.h"
 #include "game/core/PlayerData.h"
 #include "game/core/TransitoryLevelData.h"
+#include "game/results/CupGalleryButton.h"
 #include "game/scenes/SceneController.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/ui/Carousel.h"
@@ -98,7 +99,6 @@ void GarageScreenController::Start() {
     b->gameObject()->SetActive(false);
   }
   if (racePanel) racePanel->SetAnchoredPosition({racePanel->anchoredPosition().x, kRacePanelOutY});
-  if (cupGalleryButton) cupGalleryButton->SetActive(false);
   if (!carCarousel || !playerData) return;
 
   carCarousel->SetController(this);
@@ -218,7 +218,7 @@ void GarageScreenController::OnMoveStart(int, int) {
   HideButton(buyBtn, buyBtnTween);
   HideButton(makeBtn, makeBtnTween);
   SlideRacePanel(kRacePanelOutY);
-  if (cupGalleryButton) cupGalleryButton->SetActive(false);
+  if (cupGalleryButton) cupGalleryButton->Hide();
   if (animController) animController->SetData(nullptr);
 }
 
@@ -246,7 +246,7 @@ void GarageScreenController::OnMoveEnd(int) {
     MakeData* make = animController->makeData;
     if (make) animController->SetData(make->GetTeamMenuDataById(data->team->Id()));
   }
-  if (cupGalleryButton) cupGalleryButton->SetActive(true);
+  if (cupGalleryButton) cupGalleryButton->Show(data);
 }
 
 void GarageScreenController::OnCarouselIndexChange(int, engine::GameObject*) {}
@@ -332,7 +332,7 @@ void GarageScreenController::OnSuccess() {
   if (CarPedestal* pedestal = CentredPedestal()) pedestal->Delete();
   ShowMakeButton();
   if (animController) animController->SetData(nullptr);
-  if (cupGalleryButton) cupGalleryButton->SetActive(false);
+  if (cupGalleryButton) cupGalleryButton->Hide();
   SaveProgress();
   EnableCarousel();
 }

@@ -24,6 +24,7 @@ namespace zk {
 
 class CarPedestal;
 class Carousel;
+class CupGalleryButton;
 class ConfirmationPanel;
 class GarageAnimController;
 class PlayerData;
@@ -47,7 +48,7 @@ class GarageScreenController : public engine::Component, public ICarouselable, p
   UIEvents* uiEvents = nullptr;
   PlayerData* playerData = nullptr;
   TransitoryLevelData* transitoryLevelData = nullptr;
-  engine::GameObject* cupGalleryButton = nullptr;
+  CupGalleryButton* cupGalleryButton = nullptr;
   engine::Template* vehiclePedestalTemplate = nullptr;
   engine::RectTransform* racePanel = nullptr;
   engine::Button* makeBtn = nullptr;
