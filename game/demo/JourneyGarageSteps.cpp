@@ -8,6 +8,10 @@
 #include "game/core/PlayerData.h"
 #include "game/demo/JourneyDirector.h"
 #include "game/demo/JourneySteps.h"
+#include "game/results/CupData.h"
+#include "game/results/CupGalleryButton.h"
+#include "game/results/CupGalleryItem.h"
+#include "game/results/CupGalleryPanel.h"
 #include "game/ui/Carousel.h"
 #include "game/ui/ConfirmationPanel.h"
 #include "game/vehicle/CarPedestal.h"
@@ -37,6 +41,30 @@ std::string Describe(const GarageScreenController& garage) {
   return line;
 }
 
+// Opens the cup gallery when its button is there, says what each cup shows and closes it.
+engine::Routine LookAtCups(JourneyDirector& director, GarageScreenController& garage) {
+  co_await director.Wait(1.0f);
+  CupGalleryButton* button = garage.cupGalleryButton;
+  if (button == nullptr || !button->IsShowing()) {
+    director.Say("no cup gallery");
+    co_return;
+  }
+  const bool dot = button->redDot != nullptr && button->redDot->activeSelf();
+  director.Say(std::string("cup gallery button") + (dot ? ", with its red dot" : ""));
+  co_await director.Tap(button->cupGalleryBtn, "cup gallery", 1.5f);
+  CupGalleryPanel* panel = button->cupGalleryPanel;
+  if (panel == nullptr || !panel->IsShowing()) {
+    director.Finish(false, "garage: the cup gallery did not open");
+    co_return;
+  }
+  director.Shoot("CupGallery");
+  std::string line = "cups:";
+  for (CupGalleryItem* item : panel->Items()) line += " " + std::to_string(item->Wins());
+  director.Say(line + " win(s)");
+  co_await director.Tap(panel->closeBtn, "close", 0.6f);
+  if (panel->IsShowing()) director.Finish(false, "garage: the cup gallery did not close");
+}
+
 // A vehicle on the centred pedestal is raced; a new player makes one. A player who came back
 // without a vehicle (no workshop to reach yet) tries to buy the slot for sale, then stops.
 engine::Routine GarageSteps(JourneyDirector& director, int) {
@@ -46,10 +74,12 @@ engine::Routine GarageSteps(JourneyDirector& director, int) {
     co_return;
   }
   director.Say(Describe(*garage));
-  // Back home after the single race and the cup: the journey is over.
+  // Back home after the single race and the cup: a won cup is looked at in the gallery, and
+  // the journey is over.
   if (director.memory["home"] > 0) {
     director.Shoot("2_GarageScene-home");
     co_await director.Wait(0.2f);
+    co_await LookAtCups(director, *garage);
     director.Finish(true);
     co_return;
   }

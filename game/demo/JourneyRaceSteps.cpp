@@ -49,6 +49,7 @@ engine::Routine UnlocksAndOffer(JourneyDirector& director, std::vector<UnlockNot
       director.Say(std::string("unlocked: ") + TypeName(it->Type()));
     co_await director.Wait(UnlockScreen::kFirstAt +
                            UnlockScreen::kEvery * static_cast<float>(queued.size()));
+    director.Shoot("Unlocks");
     co_await director.Tap(unlocks->continueBtn.get(), "continue");
   }
   co_await director.Wait(1.5f);
@@ -117,6 +118,7 @@ engine::Routine RaceSteps(JourneyDirector& director, int) {
       director.Finish(false, "results: the panel did not show");
       co_return;
     }
+    director.Shoot("Results");
     const NewRecord& r = panel->Records();
     director.Say(std::string("results: ") + (r.FastestTime ? "time record" : "no time record") +
                  (r.CoinsCollected ? ", coins record" : ""));
@@ -127,9 +129,11 @@ engine::Routine RaceSteps(JourneyDirector& director, int) {
   }
   // The cup: this race's table, the leaderboard, the celebration when won.
   CupStandings* standings = tld->CupStandings();
+  director.Shoot("CupRaceTable");
   co_await director.Tap(results->continueBtn.get(), "continue");
   // The rows take their new places one after another; continue comes back after 3 s.
   co_await director.Wait(7.0f);
+  director.Shoot("CupLeaderboard");
   const auto now = standings->GetCurrentStandings();
   const auto mine = now.find(standings->PlayerTeam());
   if (mine != now.end())
@@ -141,6 +145,7 @@ engine::Routine RaceSteps(JourneyDirector& director, int) {
   if (auto* win = engine::FindObjectOfType<CupWinCelebration>(); win != nullptr && win->Showing()) {
     director.Say("cup won");
     co_await director.Wait(3.5f);
+    director.Shoot("CupWin");
     co_await director.Tap(results->continueBtn.get(), "continue");
   } else if (standings->HasCupFinished()) {
     director.Say("cup over, not won");

@@ -1,18 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/serial/AssetDatabase.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameMode.h"
 #include "game/core/LevelStats.h"
+#include "game/localisation/Localiser.h"
 #include "game/results/CupData.h"
+#include "game/results/CupPanel.h"
 #include "game/results/CupSelectController.h"
 #include "game/results/CupStandings.h"
 #include "game/results/CupStart.h"
@@ -52,6 +57,10 @@ class SelectionScreensTest : public GarageFixture {
   void Unlock(const std::string& level) {
     player->unlockedSingleRaceLevels.push_back(level);
     Level(level)->isLocked = false;
+  }
+  // Where a control's middle sits across its panel: below 0 left of the centre, above 0 right.
+  static float AcrossPanel(engine::Component* control, engine::Component* panel) {
+    return ScreenCentre(control).x - ScreenCentre(panel).x;
   }
   static bool ShowsLock(const zk::SelectScreenBase* screen) {
     auto* image = screen->PlayButton().Button()->gameObject()->GetComponent<engine::Image>();
@@ -201,6 +210,62 @@ TEST_F(SelectionScreensTest, TheCupScreenStartsOnTheLastCupAndStartsOnlyOpenCups
   EXPECT_EQ(ActiveScene(), "0_LoadingCup");
   Frames(300);
   EXPECT_EQ(ActiveScene(), "7_Race");
+}
+
+TEST_F(SelectionScreensTest, TheCupPanelReadsRightToLeftInArabic) {
+  auto* sunny = engine::AssetDatabase::Get<zk::CupData>("SunnyCup");
+  player->Stats.cupStats.GetOrAdd(sunny->CupName()) = zk::CupStats{5, 2};
+  auto* localiser = zk::Localiser::Instance();
+  ASSERT_NE(localiser, nullptr);
+  for (const char* code : {"ar", "en-gb", "ar"}) {
+    SCOPED_TRACE(code);
+    localiser->SetSelectedLanguage(code);
+    auto* screen = Open<zk::CupSelectController>("9_CupSelect");
+    ASSERT_NE(screen, nullptr);
+    screen->carousel->SetIndex(0, true);
+    Frames(60);
+    auto* panel = screen->carousel->CurrentItem()->GetComponent<zk::CupPanel>();
+    ASSERT_EQ(panel->Cup(), sunny);
+    const bool rtl = std::string(code) == "ar";
+    // One layout on, both filled: the language can change while the screen is open.
+    EXPECT_EQ(Shown(panel->winsTextRTL), rtl);
+    EXPECT_EQ(Shown(panel->winsText), !rtl);
+    for (engine::Text* t : {panel->winsText, panel->winsTextRTL}) EXPECT_EQ(t->text(), "2");
+    for (engine::Text* t : {panel->playsText, panel->playsTextRTL}) EXPECT_EQ(t->text(), "5");
+    EXPECT_EQ(panel->raceCountSpriteRTL->sprite(), panel->raceCountSprite->sprite());
+    // Read from the reading side: wins first, then plays.
+    engine::Text* wins = rtl ? panel->winsTextRTL : panel->winsText;
+    engine::Text* plays = rtl ? panel->playsTextRTL : panel->playsText;
+    if (rtl) {
+      EXPECT_GT(AcrossPanel(wins, panel), AcrossPanel(plays, panel));
+    } else {
+      EXPECT_LT(AcrossPanel(wins, panel), AcrossPanel(plays, panel));
+    }
+  }
+}
+
+// With ZK_SHOT_DIR set, writes the world and cup screens at 16:9 and at 4:3, the cup screen
+// also in Arabic.
+TEST_F(SelectionScreensTest, Screenshots) {
+  const char* dir = std::getenv("ZK_SHOT_DIR");
+  if (dir == nullptr || *dir == '\0') GTEST_SKIP() << "set ZK_SHOT_DIR to write the pictures";
+  for (auto [w, h] : {std::pair{1280, 720}, std::pair{1024, 768}}) {
+    for (const char* code : {"en-gb", "ar"}) {
+      Fresh(w, h);
+      Fill(0, 0, false);
+      tld->SetSelectedVehicle(player->vehicleData.at(0));
+      Unlock("Desert1");
+      zk::Localiser::Instance()->SetSelectedLanguage(code);
+      const std::string size =
+          std::string(code) + "-" + std::to_string(w) + "x" + std::to_string(h);
+      for (const char* scene : {"5_WorldSelect", "9_CupSelect"}) {
+        Open<zk::SelectScreenBase>(scene, 150);
+        engine::RenderSystem::instance()->RequestScreenshot(std::string(dir) + "/select-" + scene +
+                                                            "-" + size + ".png");
+        Frames(2);
+      }
+    }
+  }
 }
 
 TEST_F(SelectionScreensTest, TheModeScreenSetsTheModeForItsTarget) {
