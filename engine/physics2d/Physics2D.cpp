@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics2d/Collider2D.h"
@@ -50,6 +51,25 @@ struct Nearest final : b2RayCastCallback {
     if (!Accepts(f, mask, hitTriggers)) return -1.0f;
     hit = RaycastHit2D{ColliderOf(f), {p.x, p.y}, {n.x, n.y}, 0.0f, fraction};
     return fraction;  // clip the ray: only nearer hits are reported from now on
+  }
+};
+
+// How far down the ray the farthest collider starts: each collider counts at its nearest hit,
+// as RaycastAll reports it.
+struct Farthest final : b2RayCastCallback {
+  std::uint32_t mask;
+  bool hitTriggers;
+  std::vector<std::pair<Collider2D*, float>>* nearest;
+  float ReportFixture(b2Fixture* f, const b2Vec2&, const b2Vec2&, float fraction) override {
+    if (!Accepts(f, mask, hitTriggers)) return -1.0f;
+    Collider2D* c = ColliderOf(f);
+    for (auto& [collider, at] : *nearest) {
+      if (collider != c) continue;
+      at = std::min(at, fraction);
+      return 1.0f;
+    }
+    nearest->emplace_back(c, fraction);
+    return 1.0f;
   }
 };
 
@@ -180,6 +200,49 @@ RaycastHit2D Physics2D::Raycast(const glm::vec2& origin, const glm::vec2& direct
     length = cb.hit.distance + 1.0f;
   }
   return {};
+}
+
+RaycastHit2D Physics2D::RaycastAllFirst(const glm::vec2& origin, const glm::vec2& direction,
+                                        float distance, std::uint32_t layerMask,
+                                        std::uint32_t pickMask) {
+  auto* w = PhysicsWorld2D::Instance();
+  glm::vec2 dir = direction;
+  const RayKind kind = w ? Prepare(origin, dir, distance) : RayKind::None;
+  if (kind == RayKind::None) return {};
+  if (kind == RayKind::Point) {
+    std::vector<RaycastHit2D> hits;
+    PointHits(origin, layerMask & pickMask, hits);
+    return hits.empty() ? RaycastHit2D{} : hits.front();
+  }
+  w->Flush();
+  const bool hitTriggers = w->settings().queriesHitTriggers;
+  const bool unlimited = !std::isfinite(distance) || distance > kUnlimited;
+  float length = unlimited ? kUnlimited : distance;
+  if (unlimited) {
+    // RaycastAll casts again to just past its farthest hit, and the points and distances it
+    // reports depend on that length: find it the same way.
+    thread_local std::vector<std::pair<Collider2D*, float>> nearest;
+    nearest.clear();
+    Farthest all;
+    all.mask = layerMask;
+    all.hitTriggers = hitTriggers;
+    all.nearest = &nearest;
+    const glm::vec2 end = origin + dir * length;
+    w->world().RayCast(&all, b2Vec2(origin.x, origin.y), b2Vec2(end.x, end.y));
+    if (nearest.empty()) return {};
+    float far = 0.0f;
+    for (const auto& [collider, at] : nearest) far = std::max(far, at * length);
+    length = far + 1.0f;
+  }
+  Nearest cb;
+  cb.mask = layerMask & pickMask;
+  cb.hitTriggers = hitTriggers;
+  const glm::vec2 end = origin + dir * length;
+  w->world().RayCast(&cb, b2Vec2(origin.x, origin.y), b2Vec2(end.x, end.y));
+  if (!cb.hit) return {};
+  cb.hit.distance = cb.hit.fraction * length;
+  if (unlimited) cb.hit.fraction = 0.0f;
+  return cb.hit;
 }
 
 std::vector<Collider2D*> Physics2D::OverlapPointAll(const glm::vec2& point,

@@ -42,6 +42,12 @@ class Physics2D {
   // The same into a caller's buffer (no allocation once it is large enough); returns the count.
   static int RaycastAll(const glm::vec2& origin, const glm::vec2& direction, float distance,
                         std::uint32_t layerMask, std::vector<RaycastHit2D>& results);
+  // The first hit of RaycastAll(origin, direction, distance, layerMask) on a layer in `pickMask`,
+  // with the same point and distance to the bit, without collecting and sorting the rest (of
+  // two colliders at exactly the same distance, either).
+  static RaycastHit2D RaycastAllFirst(const glm::vec2& origin, const glm::vec2& direction,
+                                      float distance, std::uint32_t layerMask,
+                                      std::uint32_t pickMask);
   static Collider2D* OverlapPoint(const glm::vec2& point,
                                   std::uint32_t layerMask = DefaultRaycastLayers);
   static std::vector<Collider2D*> OverlapPointAll(const glm::vec2& point,

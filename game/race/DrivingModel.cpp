@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -36,17 +37,14 @@ float ShortestRotation(float from, float to) {
 }
 
 GroundProbe ProbeGround(glm::vec2 point) {
-  const int ground = engine::Layers::NameToLayer("Ground");
-  const int platform = engine::Layers::NameToLayer("Platform");
-  thread_local std::vector<engine::RaycastHit2D> hits;
-  const int n = engine::Physics2D::RaycastAll(point, kDown, engine::Mathf::Infinity,
-                                              engine::Physics2D::DefaultRaycastLayers, hits);
-  for (int i = 0; i < n; ++i) {
-    const engine::RaycastHit2D& h = hits[static_cast<std::size_t>(i)];
-    const int layer = h.collider->gameObject()->layer();
-    if ((layer == ground && ground >= 0) || (layer == platform && platform >= 0))
-      return {h.point, h.distance};
-  }
+  std::uint32_t ground = 0;
+  for (const char* name : {"Ground", "Platform"})
+    if (const int layer = engine::Layers::NameToLayer(name); layer >= 0) ground |= 1u << layer;
+  // The nearest ground among everything below, measured exactly as a full cast measures it (the
+  // race's results depend on every bit), but only the ground hit is looked for in the end.
+  const engine::RaycastHit2D hit = engine::Physics2D::RaycastAllFirst(
+      point, kDown, engine::Mathf::Infinity, engine::Physics2D::DefaultRaycastLayers, ground);
+  if (hit) return {hit.point, hit.distance};
   // Nothing below counts as ground, so a vehicle over a hole never takes the air forces.
   return {};
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics2d/BoxCollider2D.h"
+#include "engine/physics2d/ChainCollider2D.h"
 #include "engine/physics2d/CircleCollider2D.h"
 #include "engine/physics2d/Physics2D.h"
 #include "tests/support/EngineFixture.h"
@@ -11,6 +12,7 @@ namespace {
 using engine::BoxCollider2D;
 using engine::GameObject;
 using engine::Physics2D;
+using engine::RaycastHit2D;
 
 class Physics2DQueryTest : public testing_support::EngineTest {
  protected:
@@ -104,6 +106,70 @@ TEST_F(Physics2DQueryTest, MovedAndDisabledCollidersFollow) {
   EXPECT_FALSE(Physics2D::Raycast({50, 0}, {0, -1}));
   box->SetEnabled(true);
   EXPECT_TRUE(Physics2D::Raycast({50, 0}, {0, -1}));
+}
+
+TEST_F(Physics2DQueryTest, RaycastAllFirstMatchesTheFilteredFullCastToTheBit) {
+  // Bumpy ground (a chain crossed more than once by some rays), a platform, colliders of other
+  // layers above and far below it (one a trigger, one on the ignored layer), and a ground box
+  // hidden under the chain: the first ground hit and its numbers depend on all of them.
+  constexpr int kGround = 8, kPlatform = 9, kOther = 10, kIgnore = 2;
+  GameObject* chainGo = GameObject::Create("chain");
+  chainGo->SetLayer(kGround);
+  chainGo->AddComponent<engine::ChainCollider2D>()->SetPoints({{-20.0f, -3.1f},
+                                                               {-7.3f, -1.7f},
+                                                               {-2.9f, -6.3f},
+                                                               {-1.1f, -0.4f},
+                                                               {4.7f, -8.9f},
+                                                               {3.3f, -2.2f},
+                                                               {13.7f, -4.05f},
+                                                               {21.0f, -3.3f}});
+  Box("platform", {6.1f, -1.3f}, kPlatform);
+  Box("wheel", {-6.6f, 0.9f}, kOther);
+  Box("under", {1.7f, -31.3f}, kGround);
+  Box("deep", {-2.2f, -417.7f}, kOther)->SetIsTrigger(true);
+  Box("ignored", {8.4f, -9123.4f}, kIgnore)->transform()->SetLocalScale({30.0f, 1.0f, 1.0f});
+  GameObject* wideGo = GameObject::Create("wide");
+  wideGo->SetLayer(kOther);
+  wideGo->transform()->SetPosition({0.0f, -77.7f, 0.0f});
+  wideGo->AddComponent<BoxCollider2D>()->SetSize({9.0f, 0.5f});
+  const std::uint32_t pick = (1u << kGround) | (1u << kPlatform);
+
+  struct Ray {
+    float distance;
+    std::uint32_t layers;
+  };
+  const Ray rays[] = {
+      {engine::Mathf::Infinity, Physics2D::DefaultRaycastLayers},  // the driving probes
+      {engine::Mathf::Infinity, Physics2D::AllLayers},
+      {engine::Mathf::Infinity, 1u << kGround},
+      {50.0f, Physics2D::DefaultRaycastLayers},
+      {3.0f, Physics2D::DefaultRaycastLayers},
+  };
+  int hits = 0;
+  for (const Ray& ray : rays)
+    for (float x = -21.0f; x <= 22.0f; x += 0.37f)
+      for (glm::vec2 dir : {glm::vec2(0, -1), glm::vec2(0.31f, -0.95f), glm::vec2(0, 0)}) {
+        const glm::vec2 origin(x, 2.3f);
+        RaycastHit2D want;
+        for (const RaycastHit2D& h : Physics2D::RaycastAll(origin, dir, ray.distance, ray.layers))
+          if ((pick >> h.collider->gameObject()->layer()) & 1u) {
+            want = h;
+            break;
+          }
+        const RaycastHit2D got =
+            Physics2D::RaycastAllFirst(origin, dir, ray.distance, ray.layers, pick);
+        SCOPED_TRACE(testing::Message() << "x " << x << " dir " << dir.x << " length "
+                                        << ray.distance << " layers " << ray.layers);
+        ASSERT_EQ(static_cast<bool>(got), static_cast<bool>(want));
+        if (!want) continue;
+        ++hits;
+        EXPECT_EQ(got.collider, want.collider);
+        EXPECT_EQ(got.point, want.point);  // exactly, not nearly
+        EXPECT_EQ(got.distance, want.distance);
+        EXPECT_EQ(got.normal, want.normal);
+        EXPECT_EQ(got.fraction, want.fraction);
+      }
+  EXPECT_GT(hits, 200);
 }
 
 }  // namespace
