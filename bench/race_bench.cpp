@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -37,7 +38,7 @@ int Frame(Counts& c) {
 
 void BM_Race(benchmark::State& state) {
   const int opponents = static_cast<int>(state.range(0)) - 1;
-  double simulated = 0, substepsPerStep = 0;
+  double simulated = 0, substepsPerStep = 0, raceSeconds = 0, solverSeconds = 0;
   for (auto _ : state) {
     state.PauseTiming();
     bench::Race race;
@@ -48,9 +49,16 @@ void BM_Race(benchmark::State& state) {
       return;
     }
     const float start = engine::Time::time();
+    auto* world = engine::PhysicsWorld2D::Instance();
+    world->SetSolverTiming(true);
+    const double solverBefore = world->solverSeconds();
+    const auto wallStart = std::chrono::steady_clock::now();
     state.ResumeTiming();
     while (!race.info->RaceHasEnded() && race.info->RaceTime() < 300.0f) Frame(counts);
     state.PauseTiming();
+    raceSeconds +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    solverSeconds += world->solverSeconds() - solverBefore;
     simulated += engine::Time::time() - start;
     substepsPerStep = static_cast<double>(counts.substeps) / std::max(1, counts.fixedSteps);
     engine::Application::Shutdown();
@@ -59,6 +67,8 @@ void BM_Race(benchmark::State& state) {
   state.counters["sim_s"] = simulated / static_cast<double>(state.iterations());
   state.counters["x_realtime"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
   state.counters["substeps"] = substepsPerStep;
+  // The share of the race's own time spent inside the solver's steps.
+  state.counters["solver_share"] = raceSeconds > 0 ? solverSeconds / raceSeconds : 0.0;
 }
 BENCHMARK(BM_Race)->ArgName("racers")->Arg(4)->Arg(9)->Unit(benchmark::kMillisecond)->Iterations(3);
 

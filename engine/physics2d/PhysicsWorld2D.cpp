@@ -1,6 +1,7 @@
 #include "engine/physics2d/PhysicsWorld2D.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/core/Application.h"
@@ -244,8 +245,13 @@ void PhysicsWorld2D::Simulate(float dt) {
         rb->previousAngle_ = b->GetAngle();
       }
   const float h = dt / static_cast<float>(n);
+  const auto started =
+      timeSolver_ ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
   for (int i = 0; i < n; ++i)
     world_->Step(h, settings_.velocityIterations, settings_.positionIterations);
+  if (timeSolver_)
+    solverSeconds_ +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   world_->ClearForces();
 
   WriteTransforms();

@@ -49,6 +49,10 @@ class PhysicsWorld2D final : public EngineSystem,
   b2Body* groundBody() const { return ground_; }
   Physics2DSettings& settings() { return settings_; }
   int lastSubsteps() const { return lastSubsteps_; }
+  // Wall-clock seconds spent inside the solver's steps since timing was switched on (off by
+  // default: no clock is read). For benchmarks that report the solver's share of a frame.
+  void SetSolverTiming(bool on) { timeSolver_ = on; }
+  double solverSeconds() const { return solverSeconds_; }
 
   // Moving bodies are shown between their last two steps, by how far the frame's time has
   // gone past the last one, so motion is smooth at any display rate. Their objects carry that
@@ -105,6 +109,8 @@ class PhysicsWorld2D final : public EngineSystem,
   std::map<std::pair<const Collider2D*, const Collider2D*>, int> pairCounts_;
   std::vector<std::pair<int, Rigidbody2D*>> writeOrder_;
   int lastSubsteps_ = 0;
+  bool timeSolver_ = false;
+  double solverSeconds_ = 0.0;
   // Bodies shown between steps: the local pose each object had after the step, and the
   // transform stamp of the drawn pose (a different stamp means code moved the object since).
   struct Drawn {
