@@ -72,6 +72,12 @@ void BM_RaceMemory(benchmark::State& state) {
       engine::Application::Shutdown();
       return;
     }
+    // ZK_MEMORY_CROP=0 holds every picture whole on the GPU (to compare); ZK_MEMORY_SHOT=file
+    // saves the screen at 5 s.
+    if (const char* crop = std::getenv("ZK_MEMORY_CROP")) {
+      engine::RenderSystem::instance()->device().SetCropping(std::string(crop) != "0");
+      engine::RenderSystem::instance()->device().RecreateTextures();
+    }
     const float start = engine::Time::time();
     // The most screen pixels one texel of each picture covered (main camera), for the report.
     std::map<std::string, float> drawnAt;
@@ -89,7 +95,8 @@ void BM_RaceMemory(benchmark::State& state) {
         best = std::max(best, px);
       }
     }
-    const engine::RenderDevice& device = engine::RenderSystem::instance()->device();
+    engine::RenderDevice& device = engine::RenderSystem::instance()->device();
+    if (const char* shot = std::getenv("ZK_MEMORY_SHOT")) device.SaveScreenshot(shot);
     const struct mallinfo2 heap = mallinfo2();
     std::size_t audio = 0;
     for (engine::AudioClip* clip : engine::AssetDatabase::GetAll<engine::AudioClip>())

@@ -1,6 +1,9 @@
 #include "engine/render/RenderDevice.h"
 
 #include <SDL.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +36,44 @@ SDL_BlendMode ToSdl(BlendMode b) {
 
 std::uint8_t Byte(float v) {
   return RenderDevice::ToByte(v);
+}
+
+// The smallest rectangle outside which every byte of the picture is zero, grown by one texel
+// so that filtering and clamping at its edge read zeros as the whole picture would; the whole
+// picture when that saves little.
+RectInt HeldPart(const Texture2D& t) {
+  const int w = t.width(), h = t.height();
+  const std::uint8_t* px = t.data();
+  const std::size_t pitch = t.pitch();
+  auto rowEmpty = [&](int y) {
+    const std::uint8_t* row = px + static_cast<std::size_t>(y) * pitch;
+    for (std::size_t i = 0; i < pitch; ++i)
+      if (row[i] != 0) return false;
+    return true;
+  };
+  int top = 0, bottom = h - 1;
+  while (top < h && rowEmpty(top)) ++top;
+  if (top == h) return {0, 0, 1, 1};
+  while (bottom > top && rowEmpty(bottom)) --bottom;
+  int left = w, right = -1;
+  for (int y = top; y <= bottom; ++y) {
+    const std::uint8_t* row = px + static_cast<std::size_t>(y) * pitch;
+    for (int x = 0; x < left; ++x)
+      if (std::memcmp(row + x * 4, "\0\0\0\0", 4) != 0) {
+        left = x;
+        break;
+      }
+    for (int x = w - 1; x > right; --x)
+      if (std::memcmp(row + x * 4, "\0\0\0\0", 4) != 0) {
+        right = x;
+        break;
+      }
+  }
+  const int x0 = std::max(0, left - 1), y0 = std::max(0, top - 1);
+  const int x1 = std::min(w, right + 2), y1 = std::min(h, bottom + 2);
+  const RectInt held{x0, y0, x1 - x0, y1 - y0};
+  if (static_cast<double>(held.width) * held.height > 0.85 * w * h) return {0, 0, w, h};
+  return held;
 }
 
 int SDLCALL WatchReset(void* device, SDL_Event* e) {
@@ -85,6 +126,9 @@ RenderDevice::RenderDevice(const Options& options) : headless_(options.headless)
   vertices_.reserve(4096);
   indices_.reserve(6144);
   if (window_) SDL_AddEventWatch(WatchReset, &lost_);
+  SDL_RendererInfo info{};
+  cropping_ = !headless_ && renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+              (info.flags & SDL_RENDERER_SOFTWARE) == 0;
   g_current = this;
 }
 
@@ -154,29 +198,34 @@ std::size_t RenderDevice::textureBytes() const {
   std::size_t total = 0;
   for (const auto& [tex, e] : textures_)
     if (e.texture)
-      total += static_cast<std::size_t>(e.width) * static_cast<std::size_t>(e.height) * 4;
+      total += static_cast<std::size_t>(e.held.width) * static_cast<std::size_t>(e.held.height) * 4;
   return total;
 }
 
 SDL_Texture* RenderDevice::Resolve(const Texture* texture) {
+  Entry* e = Prepare(texture, true);
+  return e ? e->texture : nullptr;
+}
+
+RenderDevice::Entry* RenderDevice::Prepare(const Texture* texture, bool whole) {
   if (!texture || !renderer_) return nullptr;
   if (lost_) RecreateTextures();
   Entry& e = textures_[texture];
   const int w = texture->width(), h = texture->height();
   auto* rt = dynamic_cast<const RenderTexture*>(texture);
-  if (!e.texture || e.width != w || e.height != h) {
-    if (e.texture) {
-      if (e.texture == batchTexture_) Flush();
-      SDL_DestroyTexture(e.texture);
-    }
-    e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                  rt ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC, w, h);
-    e.width = w;
-    e.height = h;
-    e.version = 0;
-    if (!e.texture) return nullptr;
-    SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
-    if (rt) {
+  if (rt) {
+    if (!e.texture || e.width != w || e.height != h) {
+      if (e.texture) {
+        if (e.texture == batchTexture_) Flush();
+        SDL_DestroyTexture(e.texture);
+      }
+      e.texture =
+          SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+      e.width = w;
+      e.height = h;
+      e.held = {0, 0, w, h};
+      if (!e.texture) return nullptr;
+      SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
       // A new target starts transparent.
       SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
       Flush();
@@ -187,21 +236,52 @@ SDL_Texture* RenderDevice::Resolve(const Texture* texture) {
       SDL_SetRenderTarget(renderer_, previous);
       e.version = texture->version();
     }
+  } else {
+    auto* t2 = static_cast<const Texture2D*>(texture);
+    const bool cropped = e.texture && (e.held.width != w || e.held.height != h);
+    if (whole && !e.whole) {
+      e.whole = true;
+      if (cropped) e.version = 0;  // upload every texel
+    }
+    if (!e.texture || e.version != texture->version() || e.width != w || e.height != h) {
+      RectInt held{0, 0, w, h};
+      if (cropping_ && !e.whole && t2->fromFile() && w * h >= 256 * 256) held = HeldPart(*t2);
+      if (!e.texture || held.width != e.held.width || held.height != e.held.height) {
+        if (e.texture) {
+          if (e.texture == batchTexture_) Flush();
+          SDL_DestroyTexture(e.texture);
+        }
+        e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                      held.width, held.height);
+        if (!e.texture) {
+          textures_.erase(texture);
+          return nullptr;
+        }
+        SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+      }
+      if (e.texture == batchTexture_) Flush();
+      const std::uint8_t* px = t2->data() + static_cast<std::size_t>(held.y) * t2->pitch() +
+                               static_cast<std::size_t>(held.x) * 4;
+      SDL_UpdateTexture(e.texture, nullptr, px, static_cast<int>(t2->pitch()));
+      e.width = w;
+      e.height = h;
+      e.held = held;
+      e.version = texture->version();
+    }
+    // The copy here is current: a picture that can be read again from its file need not stay
+    // in memory as well.
+    if (t2->pixelsResident() && t2->ReleasePixels()) {
+#ifdef __GLIBC__
+      // A big picture's pixels sit in the middle of the heap; hand their pages back.
+      if (static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4 >= (std::size_t{1} << 20))
+        malloc_trim(0);
+#endif
+    }
   }
   SDL_SetTextureScaleMode(e.texture, texture->filterMode == FilterMode::Point
                                          ? SDL_ScaleModeNearest
                                          : SDL_ScaleModeLinear);
-  if (!rt && e.version != texture->version()) {
-    if (e.texture == batchTexture_) Flush();
-    auto* t2 = static_cast<const Texture2D*>(texture);
-    SDL_UpdateTexture(e.texture, nullptr, t2->data(), static_cast<int>(t2->pitch()));
-    e.version = texture->version();
-  }
-  if (!rt) {
-    auto* t2 = static_cast<const Texture2D*>(texture);
-    if (t2->pixelsResident()) t2->ReleasePixels();
-  }
-  return e.texture;
+  return &e;
 }
 
 void RenderDevice::SetTarget(RenderTexture* target) {
@@ -231,32 +311,77 @@ void RenderDevice::SetClip(const std::optional<RectInt>& clip) {
   }
 }
 
-bool RenderDevice::BeginBatch(const Texture* texture, BlendMode blend, std::size_t vertexCount) {
+bool RenderDevice::BeginBatch(const Texture* texture, BlendMode blend, std::size_t vertexCount,
+                              bool whole) {
   if (!renderer_) return false;
-  SDL_Texture* tex = texture ? Resolve(texture) : nullptr;
-  if (texture && !tex) return false;
-  if (tex != batchTexture_ || blend != batchBlend_ || vertices_.size() + vertexCount > 60000) {
+  const Entry* e = texture ? Prepare(texture, whole) : nullptr;
+  if (texture && (!e || !e->texture)) return false;
+  SDL_Texture* tex = e ? e->texture : nullptr;
+  float uv[4] = {1, 0, 1, 0};
+  if (e && (e->held.width != e->width || e->held.height != e->height)) {
+    uv[0] = static_cast<float>(e->width) / static_cast<float>(e->held.width);
+    uv[1] = -static_cast<float>(e->held.x) / static_cast<float>(e->held.width);
+    uv[2] = static_cast<float>(e->height) / static_cast<float>(e->held.height);
+    uv[3] = -static_cast<float>(e->held.y) / static_cast<float>(e->held.height);
+  }
+  if (tex != batchTexture_ || blend != batchBlend_ || vertices_.size() + vertexCount > 60000 ||
+      std::memcmp(uv, batchUv_, sizeof uv) != 0) {
     Flush();
     batchTexture_ = tex;
     batchBlend_ = blend;
+    std::memcpy(batchUv_, uv, sizeof uv);
   }
   return true;
 }
 
 void RenderDevice::DrawQuad(const Texture* texture, const glm::vec2 corners[4],
                             const glm::vec2 uvs[4], const Color& color, BlendMode blend) {
-  if (!BeginBatch(texture, blend, 4)) return;
+  // Texture coordinates along the edges (u from corner 0 to 1, v from 0 to 3), as sprites and
+  // images give them: such a quad can be cut to the part of the picture held on the GPU.
+  const bool straight =
+      uvs[1].y == uvs[0].y && uvs[2].x == uvs[1].x && uvs[3].y == uvs[2].y && uvs[3].x == uvs[0].x;
+  const bool cuttable = straight && (blend == BlendMode::Alpha || blend == BlendMode::Additive);
+  if (!BeginBatch(texture, blend, 4, !cuttable)) return;
+  glm::vec2 c[4] = {corners[0], corners[1], corners[2], corners[3]};
+  glm::vec2 uv[4] = {uvs[0], uvs[1], uvs[2], uvs[3]};
+  if (batchUv_[0] != 1 || batchUv_[1] != 0 || batchUv_[2] != 1 || batchUv_[3] != 0) {
+    // The held part in the picture's texture coordinates, as a range of each edge's parameter.
+    auto range = [](float from, float to, float scale, float offset, float& a, float& b) {
+      const float lo = -offset / scale, hi = (1.0f - offset) / scale;
+      if (from == to) {
+        a = 0, b = 1;
+        return from >= lo && from <= hi;
+      }
+      a = std::clamp((lo - from) / (to - from), 0.0f, 1.0f);
+      b = std::clamp((hi - from) / (to - from), 0.0f, 1.0f);
+      if (a > b) std::swap(a, b);
+      return b > a;
+    };
+    float s0, s1, t0, t1;
+    if (!range(uvs[0].x, uvs[1].x, batchUv_[0], batchUv_[1], s0, s1) ||
+        !range(uvs[0].y, uvs[3].y, batchUv_[2], batchUv_[3], t0, t1))
+      return;  // wholly over texels that are not held: nothing to draw
+    auto at = [&](float s, float t) {
+      return corners[0] * ((1 - s) * (1 - t)) + corners[1] * (s * (1 - t)) + corners[2] * (s * t) +
+             corners[3] * ((1 - s) * t);
+    };
+    const float ua = uvs[0].x + s0 * (uvs[1].x - uvs[0].x);
+    const float ub = uvs[0].x + s1 * (uvs[1].x - uvs[0].x);
+    const float va = uvs[0].y + t0 * (uvs[3].y - uvs[0].y);
+    const float vb = uvs[0].y + t1 * (uvs[3].y - uvs[0].y);
+    c[0] = at(s0, t0), c[1] = at(s1, t0), c[2] = at(s1, t1), c[3] = at(s0, t1);
+    uv[0] = {ua, va}, uv[1] = {ub, va}, uv[2] = {ub, vb}, uv[3] = {ua, vb};
+  }
   const int base = static_cast<int>(vertices_.size());
   const std::uint8_t r = Byte(color.r), g = Byte(color.g), b = Byte(color.b), a = Byte(color.a);
-  for (int i = 0; i < 4; ++i)
-    vertices_.push_back({corners[i].x, corners[i].y, r, g, b, a, uvs[i].x, uvs[i].y});
+  for (int i = 0; i < 4; ++i) vertices_.push_back({c[i].x, c[i].y, r, g, b, a, uv[i].x, uv[i].y});
   for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
 }
 
 void RenderDevice::DrawTriangles(const Texture* texture,
                                  const std::vector<TriangleVertex>& vertices,
                                  const std::vector<int>& indices, BlendMode blend) {
-  if (vertices.empty() || !BeginBatch(texture, blend, vertices.size())) return;
+  if (vertices.empty() || !BeginBatch(texture, blend, vertices.size(), true)) return;
   const int base = static_cast<int>(vertices_.size());
   for (auto& v : vertices)
     vertices_.push_back({v.position.x, v.position.y, Byte(v.color.r), Byte(v.color.g),
@@ -272,7 +397,7 @@ void RenderDevice::DrawTriangles(const Texture* texture,
 
 RenderDevice::PackedVertex* RenderDevice::AppendVertices(const Texture* texture, BlendMode blend,
                                                          std::size_t count, int& base) {
-  if (count == 0 || !BeginBatch(texture, blend, count)) return nullptr;
+  if (count == 0 || !BeginBatch(texture, blend, count, true)) return nullptr;
   base = static_cast<int>(vertices_.size());
   vertices_.resize(vertices_.size() + count);
   return vertices_.data() + base;
@@ -308,6 +433,12 @@ void RenderDevice::Flush() {
     return;
   }
   static_assert(sizeof(Vertex) == sizeof(SDL_Vertex));
+  if (batchUv_[0] != 1 || batchUv_[1] != 0 || batchUv_[2] != 1 || batchUv_[3] != 0)
+    for (Vertex& v : vertices_) {
+      // Cut quads land inside [0, 1] up to rounding, which SDL would refuse.
+      v.u = std::clamp(v.u * batchUv_[0] + batchUv_[1], 0.0f, 1.0f);
+      v.v = std::clamp(v.v * batchUv_[2] + batchUv_[3], 0.0f, 1.0f);
+    }
   if (batchTexture_)
     SDL_SetTextureBlendMode(batchTexture_, ToSdl(batchBlend_));
   else

@@ -107,6 +107,14 @@ class RenderDevice {
   // Drops every GPU copy (the graphics context was lost): each texture is made and uploaded
   // again when next drawn, render targets start transparent. Done on SDL's device reset.
   void RecreateTextures();
+  // Big package pictures with empty (all-zero) margins are held on the GPU without them. Quads
+  // drawn with alpha or additive blending are cut to the part kept (one zero texel around the
+  // content, so filtering at the cut reads what the whole picture has there): what lies outside
+  // adds nothing to the target, so the picture drawn is the same. Anything else that samples the
+  // picture (meshes, blits, other blends) makes the device hold it whole from then on. On for
+  // accelerated renderers, off for the software one.
+  void SetCropping(bool on) { cropping_ = on; }
+  bool cropping() const { return cropping_; }
   // GPU copies held now: count and bytes (4 per texel).
   std::size_t textureCount() const { return textures_.size(); }
   std::size_t textureBytes() const;
@@ -115,11 +123,16 @@ class RenderDevice {
   struct Entry {
     SDL_Texture* texture = nullptr;
     std::uint64_t version = 0;
-    int width = 0;
+    int width = 0;  // of the texture
     int height = 0;
+    RectInt held;        // the part on the GPU, in texels
+    bool whole = false;  // once something needed every texel (a blit), never cropped again
   };
+  Entry* Prepare(const Texture* texture, bool whole);
   void Drop(const Texture* texture);
-  bool BeginBatch(const Texture* texture, BlendMode blend, std::size_t vertexCount);
+  // `whole`: the drawing may sample anywhere (meshes, turned texture coordinates, blends where
+  // a transparent texel still changes the target), so the texture is held whole from then on.
+  bool BeginBatch(const Texture* texture, BlendMode blend, std::size_t vertexCount, bool whole);
 
   bool headless_;
   SDL_Window* window_ = nullptr;
@@ -133,11 +146,13 @@ class RenderDevice {
   std::vector<Vertex> vertices_;
   std::vector<int> indices_;
   SDL_Texture* batchTexture_ = nullptr;
+  float batchUv_[4] = {1, 0, 1, 0};  // u scale, u offset, v scale, v offset onto the held part
   BlendMode batchBlend_ = BlendMode::Alpha;
   std::uint64_t drawCalls_ = 0;
   std::uint64_t triangles_ = 0;
   bool fullscreen_ = false;
-  bool lost_ = false;  // set by the event watch, handled before the next texture is used
+  bool lost_ = false;
+  bool cropping_ = false;  // set by the event watch, handled before the next texture is used
 };
 
 }  // namespace engine

@@ -60,6 +60,8 @@ class Texture2D : public Texture {
   void SetReadable(bool readable) { readable_ = readable; }
   bool isReadable() const { return readable_; }
   bool pixelsResident() const { return !pixels_.empty(); }
+  // True while the pixels are the package file's, unchanged.
+  bool fromFile() const { return !sourcePath_.empty(); }
   // Frees the pixels when they can be read again from the package file; which texels show
   // anything is kept (1 bit each) for RowHasContent. False when they must stay.
   bool ReleasePixels() const;

@@ -34,6 +34,18 @@ class TextureLifeCycleTest : public render_test::RenderTest {
       }
     ASSERT_TRUE(
         engine::PngCodec::WriteFile((package / "art/half.png").string(), 16, 16, px.data()));
+    // 256 x 256, mostly empty: a green block with a red corner at (100, 90), 40 x 30 texels.
+    std::vector<std::uint8_t> big(256 * 256 * 4, 0);
+    for (int y = 90; y < 120; ++y)
+      for (int x = 100; x < 140; ++x) {
+        std::uint8_t* p = &big[(y * 256 + x) * 4];
+        const bool corner = x < 110 && y < 100;
+        p[0] = corner ? 255 : 0;
+        p[1] = corner ? 0 : 200;
+        p[3] = 255;
+      }
+    ASSERT_TRUE(
+        engine::PngCodec::WriteFile((package / "art/sparse.png").string(), 256, 256, big.data()));
     assetsDir = package.string();
     RenderTest::SetUp();
     engine::Log::SetSink([this](engine::Log::Level level, const std::string& m) {
@@ -146,6 +158,63 @@ TEST_F(TextureLifeCycleTest, PixelsWhoseFileWentComeBackEmptyAndQuietly) {
   EXPECT_TRUE(Near(ReadBack()->GetPixel(26, 32), {1, 0, 0, 1}));
   EXPECT_TRUE(errors.empty());
   EXPECT_EQ(warnings.size(), 1u);
+}
+
+// A big picture with empty margins is held on the GPU without them, and draws as before:
+// straight, flipped and turned; a blit, which may read any texel, gets the whole picture.
+TEST_F(TextureLifeCycleTest, PicturesHeldWithoutTheirEmptyMarginsDrawTheSame) {
+  auto tex = engine::TextureCache::Get("art/sparse.png");
+  ASSERT_NE(tex, nullptr);
+  MakeCamera(128, 64, 2.0f);
+  // One texel per pixel: the block of the straight copy lands at x 4..44, of the flipped one
+  // at 84..124, rows 10..40.
+  auto sprite = engine::Sprite::Create(tex, {0, 0, 256, 256}, {0.5f, 0.5f}, 16.0f);
+  auto* straight = Put(sprite, {-2, -1, 0});
+  auto* flipped = Put(sprite, {2, -1, 0});
+  flipped->flipX = true;
+  engine::RenderDevice* device = engine::RenderDevice::current();
+  ASSERT_NE(device, nullptr);
+  // Then one copy turned, over the middle. The software renderer picks texels from the cut
+  // quad's own corners, so pixels along the block's edges may take the neighbouring texel (a
+  // real GPU draws the same picture); a misplaced cut would move or lose whole rows of it.
+  for (const bool turned : {false, true}) {
+    if (turned) {
+      straight->gameObject()->SetActive(false);
+      flipped->transform()->SetPosition({1.2f, -0.2f, 0});
+      flipped->transform()->SetEulerAngles({0, 0, 30});
+    }
+    std::shared_ptr<Texture2D> shots[2];
+    std::size_t bytes[2] = {};
+    for (int crop = 0; crop < 2; ++crop) {
+      device->SetCropping(crop == 1);
+      device->RecreateTextures();
+      Frames(1);
+      shots[crop] = ReadBack();
+      bytes[crop] = device->textureBytes();
+    }
+    EXPECT_LT(bytes[1] + 200 * 1024, bytes[0]);  // 42 x 32 texels instead of 256 x 256
+    int differing = 0, drawn = 0;
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 128; ++x) {
+        const Color a = shots[0]->GetPixel(x, y), b = shots[1]->GetPixel(x, y);
+        if (!Near(a, b, 2.5f / 255.0f)) ++differing;
+        if (a.g > 0.3f || a.r > 0.5f) ++drawn;
+      }
+    EXPECT_LE(differing, drawn / 25) << (turned ? "turned" : "straight and flipped");
+    EXPECT_GT(drawn, turned ? 900 : 2000);
+  }
+  // Blitted, every texel counts: the device holds the whole picture from then on.
+  auto copy = engine::RenderTexture::Create(256, 256);
+  device->SetTarget(copy.get());
+  device->Clear({0, 0, 1, 1});
+  device->Blit(tex.get(), {0, 0, 256, 256}, {0, 0, 256, 256}, engine::BlendMode::None);
+  device->SetTarget(nullptr);
+  auto back = Texture2D::Create(256, 256);
+  ASSERT_TRUE(back->ReadPixels(*copy, {0, 0, 256, 256}, 0, 0));
+  EXPECT_TRUE(back->GetPixel(5, 5) == Color(0, 0, 0, 0));  // the margin, not the clear colour
+  EXPECT_TRUE(back->GetPixel(105, 95) == Color(1, 0, 0, 1));
+  EXPECT_TRUE(Near(back->GetPixel(130, 110), Color::FromBytes(0, 200, 0, 255)));
+  EXPECT_TRUE(errors.empty());
 }
 
 }  // namespace
