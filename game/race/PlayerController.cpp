@@ -31,6 +31,13 @@ void PlayerController::Update() {
         playerVehicle != nullptr)
       playerVehicle->StopFlipping();
   }
+  // Without a touch screen the mouse's left button is the finger.
+  if (!engine::Input::touches().empty()) return;
+  if (engine::Input::GetMouseButtonDown(0)) {
+    CheckInputDown(glm::vec2(engine::Input::mousePosition()));
+  } else if (engine::Input::GetMouseButtonUp(0) && playerVehicle != nullptr) {
+    playerVehicle->StopFlipping();
+  }
 }
 
 }  // namespace zk

@@ -43,6 +43,23 @@ TEST_F(TouchTest, ATouchOnTheGroundJumpsAndFlips) {
   EXPECT_FALSE(controller->IsFlipping);
 }
 
+TEST_F(TouchTest, TheMouseButtonJumpsAndFlipsWithoutATouchScreen) {
+  Block(-50, 0, 400);
+  Racer({0, 1.5f});
+  ASSERT_TRUE(controller->IsGrounded());
+  Player();
+  const float vy = body->velocity().y;
+  engine::InputInjector::useMouse = true;
+  Touch();
+  EXPECT_TRUE(controller->IsFlipping);
+  Frames(2);
+  EXPECT_GT(body->velocity().y, vy + 2.0f);
+  engine::InputInjector::Release();
+  Frames(1);
+  engine::InputInjector::useMouse = false;
+  EXPECT_FALSE(controller->IsFlipping);
+}
+
 TEST_F(TouchTest, ATouchInTheAirFlipsWithoutAJump) {
   Block(-50, 0, 400);
   Racer({0, 40}, true, 1);

@@ -258,12 +258,20 @@ TEST_F(SelectionScreensTest, Screenshots) {
       zk::Localiser::Instance()->SetSelectedLanguage(code);
       const std::string size =
           std::string(code) + "-" + std::to_string(w) + "x" + std::to_string(h);
-      for (const char* scene : {"5_WorldSelect", "9_CupSelect"}) {
-        Open<zk::SelectScreenBase>(scene, 150);
-        engine::RenderSystem::instance()->RequestScreenshot(std::string(dir) + "/select-" + scene +
+      auto shot = [&](const std::string& what) {
+        engine::RenderSystem::instance()->RequestScreenshot(std::string(dir) + "/select-" + what +
                                                             "-" + size + ".png");
         Frames(2);
-      }
+      };
+      Open<zk::SelectScreenBase>("5_WorldSelect", 150);
+      shot("5_WorldSelect");
+      auto* cups = Open<zk::CupSelectController>("9_CupSelect", 150);
+      shot("9_CupSelect");
+      // The cup's loading scene with the world of its first race.
+      cups->Play();
+      for (int i = 0; i < 200 && ActiveScene() != "0_LoadingCup"; ++i) Frames(1);
+      Frames(40);
+      shot("0_LoadingCup");
     }
   }
 }
