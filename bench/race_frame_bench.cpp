@@ -1,8 +1,10 @@
 // A whole race drawn in a real window (run it under xvfb-run, pinned with taskset to see a
 // small device), one 60 Hz frame after another from the green light to the player's finish:
-// frame time mean and p99, draw calls, triangles and heap allocations per frame, and the
-// resident memory 5 s into the race. BM_RaceMemory stops at 5 s and says where the memory is
-// (ZK_MEMORY_REPORT=1 lists every picture and sound held).
+// frame time mean and p99, process CPU time per frame, draw calls, triangles and heap allocations
+// per frame, and the resident memory 5 s into the race. A window that does not fit 90 % of the
+// screen is shrunk: give xvfb a screen larger than the window (see "drawn_w"/"drawn_h").
+// BM_RaceMemory stops at 5 s and says where the memory is (ZK_MEMORY_REPORT=1 lists every
+// picture and sound held).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -11,10 +13,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <glm/vec2.hpp>
 
 #include "bench/RaceSetup.h"
 #include "bench/SdlCounters.h"
@@ -32,6 +37,14 @@ namespace {
 constexpr int kOpponents = 8;
 // Frames of the race start that are left out of the steady-state allocation count.
 constexpr float kWarmUp = 2.0f;
+
+// CPU time of the whole process (the driver's drawing threads included), in ms: steadier than
+// the wall clock on a busy machine.
+double ProcessCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 
 double ResidentMb() {
   std::ifstream f("/proc/self/statm");
@@ -160,8 +173,9 @@ void BM_WindowedRace(benchmark::State& state) {
   }
   unsetenv("SDL_VIDEODRIVER");
   std::vector<double> frames;
-  double drawCalls = 0, triangles = 0, allocs = 0, rss = 0;
+  double drawCalls = 0, triangles = 0, allocs = 0, rss = 0, cpu = 0;
   long steadyFrames = 0, allocFrames = 0;
+  glm::ivec2 drawn{0, 0};
   for (auto _ : state) {
     state.PauseTiming();
     engine::ApplicationOptions o = bench::RaceOptions(1.0f / 60.0f);
@@ -180,8 +194,10 @@ void BM_WindowedRace(benchmark::State& state) {
       return;
     }
     state.SetLabel(engine::RenderSystem::instance()->device().rendererName());
+    drawn = engine::RenderSystem::instance()->device().screenSize();
     state.ResumeTiming();
     const float start = engine::Time::time();
+    const double cpuStart = ProcessCpuMs();
     while (!race.info->RaceHasEnded() && race.info->RaceTime() < 300.0f) {
       const bench::SdlCounts before = bench::g_sdl;
       const std::uint64_t allocBefore = bench::g_allocations.load();
@@ -199,6 +215,7 @@ void BM_WindowedRace(benchmark::State& state) {
       }
       if (rss == 0 && engine::Time::time() - start >= 5.0f) rss = ResidentMb();
     }
+    cpu += ProcessCpuMs() - cpuStart;
     state.PauseTiming();
     engine::Application::Shutdown();
     state.ResumeTiming();
@@ -211,12 +228,15 @@ void BM_WindowedRace(benchmark::State& state) {
   state.counters["frames"] = n / static_cast<double>(state.iterations());
   state.counters["mean_ms"] = sum / n;
   state.counters["p99_ms"] = sorted.empty() ? 0 : sorted[sorted.size() * 99 / 100];
+  state.counters["cpu_ms"] = cpu / n;
   state.counters["drawcalls"] = drawCalls / n;
   state.counters["triangles"] = triangles / n;
   state.counters["allocs"] = allocs / static_cast<double>(std::max(1L, steadyFrames));
   state.counters["alloc_frames"] =
       static_cast<double>(allocFrames) / static_cast<double>(std::max(1L, steadyFrames));
   state.counters["rss5s_MB"] = rss;
+  state.counters["drawn_w"] = drawn.x;
+  state.counters["drawn_h"] = drawn.y;
 }
 BENCHMARK(BM_WindowedRace)
     ->Args({1280, 720})
