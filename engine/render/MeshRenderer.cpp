@@ -8,6 +8,7 @@
 #include "engine/render/RenderContext.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Texture.h"
+#include "engine/render/Texture2D.h"
 #include "engine/serial/FieldVisitor.h"
 #include "engine/serial/TypeRegistry.h"
 
@@ -166,15 +167,30 @@ void MeshRenderer::Draw(const RenderContext& ctx) {
   if (!SameColour(tint, colourTint_) || colours_.size() != m.vertices.size()) {
     colourTint_ = tint;
     colours_.resize(m.vertices.size());
-    for (std::size_t i = 0; i < m.vertices.size(); ++i)
+    opaqueColours_ = true;
+    for (std::size_t i = 0; i < m.vertices.size(); ++i) {
       colours_[i] = Pack(i < m.colors.size() ? m.colors[i] * tint : tint);
+      opaqueColours_ = opaqueColours_ && (colours_[i] >> 24) == 255;
+    }
   }
+  if (tex != opaqueTexture_ || (tex && tex->version() != opaqueVersion_)) {
+    // A picture without a see-through texel (ground fills) needs no blending: the same
+    // result, a cheaper fill, and what it covers can be skipped by the driver.
+    opaqueTexture_ = tex;
+    opaqueVersion_ = tex ? tex->version() : 0;
+    textureOpaque_ = tex == nullptr;
+    if (const auto* t2 = dynamic_cast<const Texture2D*>(tex)) {
+      textureOpaque_ = t2->width() > 0 && t2->height() > 0;
+      for (int y = 0; y < t2->height() && textureOpaque_; ++y)
+        textureOpaque_ = t2->RowIsOpaque(y, 0, t2->width());
+    }
+  }
+  const BlendMode blend = opaqueColours_ && textureOpaque_ ? BlendMode::None : BlendMode::Alpha;
   const glm::mat4 toPx = ctx.worldToPixels * transform()->localToWorldMatrix();
   for (const Chunk& c : chunks_) {
     if (cull && !ctx.Visible(c.worldMin, c.worldMax)) continue;
     int base = 0;
-    RenderDevice::PackedVertex* out =
-        ctx.device.AppendVertices(tex, BlendMode::Alpha, c.vertexCount, base);
+    RenderDevice::PackedVertex* out = ctx.device.AppendVertices(tex, blend, c.vertexCount, base);
     if (out == nullptr) return;
     for (std::size_t k = 0; k < c.vertexCount; ++k) {
       const auto i = static_cast<std::size_t>(vertexIds_[c.firstVertex + k]);

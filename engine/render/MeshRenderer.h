@@ -58,6 +58,11 @@ class MeshRenderer : public Renderer {
   // Vertex colours times the tint, as bytes; redone when the tint changes.
   mutable std::vector<std::uint32_t> colours_;
   mutable Color colourTint_{-1.0f, -1.0f, -1.0f, -1.0f};
+  mutable bool opaqueColours_ = false;  // every packed colour has alpha 255
+  // Whether the last texture drawn is wholly opaque, for that texture and version.
+  mutable const Texture* opaqueTexture_ = nullptr;
+  mutable std::uint64_t opaqueVersion_ = 0;
+  mutable bool textureOpaque_ = false;
 };
 
 }  // namespace engine

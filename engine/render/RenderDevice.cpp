@@ -96,6 +96,10 @@ RenderDevice::RenderDevice(const Options& options) : headless_(options.headless)
         width = static_cast<int>(width * fit);
         height = static_cast<int>(height * fit);
       }
+      // Everything is drawn back to front without depth: a depth buffer would only stop the
+      // driver from dropping what a later opaque draw covers.
+      SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+      SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
       window_ =
           SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                            width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -448,6 +452,7 @@ void RenderDevice::Flush() {
       static_cast<int>(vertices_.size()), indices_.data(), static_cast<int>(indices_.size()));
   ++drawCalls_;
   triangles_ += indices_.size() / 3;
+  if (batchBlend_ == BlendMode::None) unblended_ += indices_.size() / 3;
   vertices_.clear();
   indices_.clear();
   if (target_) target_->MarkRendered();

@@ -93,7 +93,9 @@ class RenderDevice {
   void Present();
   std::uint64_t drawCalls() const { return drawCalls_; }
   std::uint64_t trianglesDrawn() const { return triangles_; }
-  void ResetStats() { drawCalls_ = 0, triangles_ = 0; }
+  // Of those, the ones drawn without blending (opaque pictures).
+  std::uint64_t trianglesUnblended() const { return unblended_; }
+  void ResetStats() { drawCalls_ = 0, triangles_ = 0, unblended_ = 0; }
 
   // The screen's pixels as RGBA rows, top first.
   bool ReadScreen(std::vector<std::uint8_t>& rgba, int& width, int& height);
@@ -150,6 +152,7 @@ class RenderDevice {
   BlendMode batchBlend_ = BlendMode::Alpha;
   std::uint64_t drawCalls_ = 0;
   std::uint64_t triangles_ = 0;
+  std::uint64_t unblended_ = 0;
   bool fullscreen_ = false;
   bool lost_ = false;
   bool cropping_ = false;  // set by the event watch, handled before the next texture is used

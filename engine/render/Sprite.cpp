@@ -62,18 +62,48 @@ const std::vector<Sprite::Strip>& Sprite::contentStrips() const {
   stripsVersion_ = t ? t->version() : 0;
   stripsRect_ = r;
   strips_.assign(1, Strip{});
-  // Small pictures cost little to fill; big ones (backgrounds, clouds) are mostly sky.
-  if (!t || r.width * r.height < 96 * 96 || r.width < 64) return strips_;
+  plainWhite_ = false;
+  trimmed_ = false;
+  if (!t) return strips_;
+  // Filtering near an edge reads one texel beyond it (the texture's own edge is clamped).
+  const int bx0 = std::max(0, r.x - 1), bx1 = std::min(t->width(), r.x + r.width + 1);
+  if (r.width * r.height < 96 * 96 || r.width < 64) {
+    // Small pictures cost little to fill: drawn whole, unblended when wholly opaque.
+    const int by0 = std::max(0, r.y - 1), by1 = std::min(t->height(), r.y + r.height + 1);
+    bool opaque = true;
+    for (int y = by0; y < by1 && opaque; ++y) opaque = t->RowIsOpaque(y, bx0, bx1);
+    // Colours are looked at only while the pixels are in memory (made pictures, like a veil).
+    bool white = opaque && t->pixelsResident();
+    for (int y = by0; y < by1 && white; ++y) {
+      const std::uint8_t* row = t->data() + static_cast<std::size_t>(y) * t->pitch();
+      for (int x = bx0; x < bx1 && white; ++x)
+        white = row[x * 4] == 255 && row[x * 4 + 1] == 255 && row[x * 4 + 2] == 255;
+    }
+    if (opaque) strips_[0].oy1 = 1.0f;
+    plainWhite_ = opaque && white;
+    return strips_;
+  }
+  // Big ones (backgrounds, clouds) are mostly sky above and solid ground below.
   const int n = std::clamp(r.width / 32, 2, 32);
+  const auto w = static_cast<float>(r.width), h = static_cast<float>(r.height);
   std::vector<Strip> strips;
   double kept = 0;
+  bool anyOpaque = false;
   for (int i = 0; i < n; ++i) {
     const int c0 = r.x + i * r.width / n, c1 = r.x + (i + 1) * r.width / n;
     // Columns one texel either side: filtering at the strip's edge reads them.
     const int s0 = std::max(r.x, c0 - 1), s1 = std::min(r.x + r.width, c1 + 1);
+    const int o0 = std::max(bx0, c0 - 1), o1 = std::min(bx1, c1 + 1);
     int top = -1, bottom = -1;
+    int run = -1, bestStart = 0, bestEnd = 0;  // the longest run of opaque rows
     for (int y = r.y; y < r.y + r.height; ++y) {
       // Works from the kept content bits once the device holds the pixels.
+      if (t->RowIsOpaque(y, o0, o1)) {
+        if (run < 0) run = y;
+        if (y + 1 - run > bestEnd - bestStart) bestStart = run, bestEnd = y + 1;
+      } else {
+        run = -1;
+      }
       if (!t->RowHasContent(y, s0, s1)) continue;
       if (top < 0) top = y;
       bottom = y;
@@ -81,13 +111,31 @@ const std::vector<Sprite::Strip>& Sprite::contentStrips() const {
     if (top < 0) continue;
     top = std::max(r.y, top - 1);
     bottom = std::min(r.y + r.height, bottom + 2);
-    const auto w = static_cast<float>(r.width), h = static_cast<float>(r.height);
-    strips.push_back({static_cast<float>(c0 - r.x) / w, static_cast<float>(c1 - r.x) / w,
-                      static_cast<float>(top - r.y) / h, static_cast<float>(bottom - r.y) / h});
+    Strip strip{static_cast<float>(c0 - r.x) / w, static_cast<float>(c1 - r.x) / w,
+                static_cast<float>(top - r.y) / h, static_cast<float>(bottom - r.y) / h};
+    // Rows next to a see-through one blend with it when filtered: one row in from each end.
+    const int oTop = bestStart + 1, oBottom = bestEnd - 1;
+    if (oBottom - oTop >= 2) {
+      strip.oy0 = static_cast<float>(oTop - r.y) / h;
+      strip.oy1 = static_cast<float>(oBottom - r.y) / h;
+      anyOpaque = true;
+    }
+    strips.push_back(strip);
     kept += static_cast<double>(c1 - c0) * (bottom - top);
   }
-  if (kept < 0.85 * r.width * r.height) strips_ = std::move(strips);
+  trimmed_ = kept < 0.85 * r.width * r.height;
+  if (trimmed_ || anyOpaque) strips_ = std::move(strips);
   return strips_;
+}
+
+bool Sprite::plainWhite() const {
+  contentStrips();
+  return plainWhite_;
+}
+
+bool Sprite::contentTrimmed() const {
+  contentStrips();
+  return trimmed_;
 }
 
 RectInt Sprite::rect() const {

@@ -50,12 +50,20 @@ class Sprite : public DataAsset {
   void SetBorder(glm::vec4 b) { border_ = b; }
   // The parts of the rectangle that show anything, for drawing without filling empty space:
   // side-by-side strips (fractions of the rectangle from its top-left corner), each cut to the
-  // rows that hold a visible texel, plus one texel for filtering. One whole strip when that
-  // would save little. Worked out again when the picture changes.
+  // rows that hold a visible texel, plus one texel for filtering. Rows [oy0, oy1) of a strip
+  // are wholly opaque, filtering included: they can be drawn without blending, which costs far
+  // less to fill and lets later opaque layers hide them (none when oy0 >= oy1). One whole strip
+  // when cutting would save little. Worked out again when the picture changes.
   struct Strip {
     float x0 = 0, x1 = 1, y0 = 0, y1 = 1;
+    float oy0 = 0, oy1 = 0;
   };
   const std::vector<Strip>& contentStrips() const;
+  // The strips leave out enough empty space to be worth drawing even where nothing is opaque.
+  bool contentTrimmed() const;
+  // Every texel of the rectangle (and its filtering border) is opaque white: the sprite draws
+  // as its colour alone, with no texture to sample.
+  bool plainWhite() const;
   int GetPhysicsShapeCount() const;
   std::vector<glm::vec2> GetPhysicsShape(int index) const;
 
@@ -74,6 +82,8 @@ class Sprite : public DataAsset {
   mutable const Texture2D* stripsTexture_ = nullptr;
   mutable std::uint64_t stripsVersion_ = 0;
   mutable RectInt stripsRect_;
+  mutable bool plainWhite_ = false;
+  mutable bool trimmed_ = false;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/render/SpriteRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
@@ -14,6 +15,11 @@
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(SpriteRenderer);
+
+namespace {
+// Screen pixels a cut sprite must cover before its opaque parts are drawn apart.
+constexpr float kOpaqueCutPixels = 256.0f * 256.0f;
+}  // namespace
 
 void SpriteRenderer::Visit(FieldVisitor& v) {
   Renderer::Visit(v);
@@ -86,24 +92,54 @@ void SpriteRenderer::Draw(const RenderContext& ctx) {
   };
   const float tw = static_cast<float>(src.texture->width());
   const float th = static_cast<float>(src.texture->height());
+  // Wholly opaque texels under an opaque colour need no blending: the result is the same,
+  // the fill is cheaper, and a later opaque layer lets the driver skip what it covers.
+  bool solid = c.a >= 1.0f;
   if (src.texture == sprite_->texture().get() && src.rect == sprite_->rect()) {
+    if (sprite_->plainWhite()) {
+      // White texels times the colour is the colour: nothing to sample.
+      const glm::vec2 corners[4] = {px(x0, y0), px(x1, y0), px(x1, y1), px(x0, y1)};
+      const glm::vec2 uvs[4] = {};
+      ctx.device.DrawQuad(nullptr, corners, uvs, c, solid ? BlendMode::None : BlendMode::Alpha);
+      return;
+    }
     const auto& strips = sprite_->contentStrips();
-    if (strips.size() != 1) {
-      // Only the parts that show anything; the same texels land on the same pixels.
-      for (const Sprite::Strip& s : strips) {
+    if (solid && strips.size() != 1) {
+      // Cutting out the opaque parts pays for its extra batches only on big quads.
+      const glm::vec2 o = px(x0, y0), a = px(x1, y0) - o, b = px(x0, y1) - o;
+      solid = std::fabs(a.x * b.y - a.y * b.x) >= kOpaqueCutPixels;
+    }
+    const bool cut = strips.size() != 1 ? solid || sprite_->contentTrimmed()
+                                        : solid && strips[0].oy0 < strips[0].oy1;
+    if (cut) {
+      // Only the parts that show anything; the same texels land on the same pixels. Rows
+      // [ya, yb) of a strip, as fractions of the rectangle from its top.
+      auto piece = [&](const Sprite::Strip& s, float ya, float yb, BlendMode blend) {
+        if (!(yb > ya)) return;
         const float lx0 = flipX ? x1 - s.x1 * size.x : x0 + s.x0 * size.x;
         const float lx1 = flipX ? x1 - s.x0 * size.x : x0 + s.x1 * size.x;
-        const float ly0 = flipY ? y0 + s.y0 * size.y : y1 - s.y1 * size.y;  // bottom
-        const float ly1 = flipY ? y0 + s.y1 * size.y : y1 - s.y0 * size.y;  // top
+        const float ly0 = flipY ? y0 + ya * size.y : y1 - yb * size.y;  // bottom
+        const float ly1 = flipY ? y0 + yb * size.y : y1 - ya * size.y;  // top
         float su0 = (src.rect.x + s.x0 * src.rect.width) / tw;
         float su1 = (src.rect.x + s.x1 * src.rect.width) / tw;
-        float sTop = (src.rect.y + s.y0 * src.rect.height) / th;
-        float sBottom = (src.rect.y + s.y1 * src.rect.height) / th;
+        float sTop = (src.rect.y + ya * src.rect.height) / th;
+        float sBottom = (src.rect.y + yb * src.rect.height) / th;
         if (flipX) std::swap(su0, su1);
         if (flipY) std::swap(sTop, sBottom);
         const glm::vec2 c4[4] = {px(lx0, ly0), px(lx1, ly0), px(lx1, ly1), px(lx0, ly1)};
         const glm::vec2 uv4[4] = {{su0, sBottom}, {su1, sBottom}, {su1, sTop}, {su0, sTop}};
-        ctx.device.DrawQuad(src.texture, c4, uv4, c, BlendMode::Alpha);
+        ctx.device.DrawQuad(src.texture, c4, uv4, c, blend);
+      };
+      // The pieces do not overlap, so the opaque ones go first, in one batch.
+      if (solid)
+        for (const Sprite::Strip& s : strips) piece(s, s.oy0, s.oy1, BlendMode::None);
+      for (const Sprite::Strip& s : strips) {
+        if (solid && s.oy0 < s.oy1) {
+          piece(s, s.y0, s.oy0, BlendMode::Alpha);
+          piece(s, s.oy1, s.y1, BlendMode::Alpha);
+        } else {
+          piece(s, s.y0, s.y1, BlendMode::Alpha);
+        }
       }
       return;
     }

@@ -79,6 +79,7 @@ void Texture2D::Detach() {
   EnsurePixels();
   sourcePath_.clear();
   contentBits_ = {};
+  opaqueBits_ = {};
 }
 
 std::uint8_t* Texture2D::data() {
@@ -99,6 +100,7 @@ void Texture2D::EnsurePixels() const {
   if (img && img->width == width_ && img->height == height_) {
     pixels_ = std::move(img->rgba);
     contentBits_ = {};
+    opaqueBits_ = {};
     return;
   }
   // The file went or changed under us: transparent pixels rather than a crash or a wrong
@@ -112,10 +114,14 @@ void Texture2D::EnsurePixels() const {
 bool Texture2D::ReleasePixels() const {
   if (readable_ || sourcePath_.empty() || pixels_.empty()) return false;
   const std::size_t n = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
-  std::vector<std::uint64_t> bits((n + 63) / 64, 0);
-  for (std::size_t i = 0; i < n; ++i)
-    if (pixels_[i * 4 + 3] != 0) bits[i / 64] |= std::uint64_t{1} << (i % 64);
+  std::vector<std::uint64_t> bits((n + 63) / 64, 0), opaque((n + 63) / 64, 0);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint8_t a = pixels_[i * 4 + 3];
+    if (a != 0) bits[i / 64] |= std::uint64_t{1} << (i % 64);
+    if (a == 255) opaque[i / 64] |= std::uint64_t{1} << (i % 64);
+  }
   contentBits_ = std::move(bits);
+  opaqueBits_ = std::move(opaque);
   std::vector<std::uint8_t>().swap(pixels_);
   return true;
 }
@@ -139,10 +145,30 @@ bool Texture2D::RowHasContent(int y, int x0, int x1) const {
   return false;
 }
 
+bool Texture2D::RowIsOpaque(int y, int x0, int x1) const {
+  if (y < 0 || y >= height_) return false;
+  x0 = std::max(x0, 0);
+  x1 = std::min(x1, width_);
+  if (x1 <= x0) return false;
+  if (opaqueBits_.empty()) {
+    if (pixels_.empty()) return false;
+    const std::uint8_t* row = pixels_.data() + static_cast<std::size_t>(y) * pitch();
+    for (int x = x0; x < x1; ++x)
+      if (row[x * 4 + 3] != 255) return false;
+    return true;
+  }
+  const std::size_t base = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
+  for (std::size_t i = base + static_cast<std::size_t>(x0); i < base + static_cast<std::size_t>(x1);
+       ++i)
+    if (!((opaqueBits_[i / 64] >> (i % 64)) & 1)) return false;
+  return true;
+}
+
 std::size_t Texture2D::ResidentPixelBytes() {
   std::lock_guard lock(R().mutex);
   std::size_t total = 0;
-  for (const Texture2D* t : R().all) total += t->pixels_.capacity() + t->contentBits_.size() * 8;
+  for (const Texture2D* t : R().all)
+    total += t->pixels_.capacity() + (t->contentBits_.size() + t->opaqueBits_.size()) * 8;
   return total;
 }
 
@@ -150,8 +176,8 @@ std::vector<Texture2D::MemoryEntry> Texture2D::MemoryReport() {
   std::lock_guard lock(R().mutex);
   std::vector<MemoryEntry> out;
   for (const Texture2D* t : R().all)
-    out.push_back(
-        {t->name(), t->width_, t->height_, t->pixels_.capacity() + t->contentBits_.size() * 8});
+    out.push_back({t->name(), t->width_, t->height_,
+                   t->pixels_.capacity() + (t->contentBits_.size() + t->opaqueBits_.size()) * 8});
   std::sort(out.begin(), out.end(), [](const MemoryEntry& a, const MemoryEntry& b) {
     return a.bytes != b.bytes ? a.bytes > b.bytes : a.name < b.name;
   });
@@ -163,6 +189,7 @@ bool Texture2D::LoadImage(std::span<const std::uint8_t> png) {
   if (!img) return false;
   sourcePath_.clear();
   contentBits_ = {};
+  opaqueBits_ = {};
   width_ = img->width;
   height_ = img->height;
   pixels_ = std::move(img->rgba);
@@ -196,6 +223,7 @@ void Texture2D::Fill(const Color& c) {
   const std::uint8_t px[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
   sourcePath_.clear();
   contentBits_ = {};
+  opaqueBits_ = {};
   pixels_.resize(pitch() * static_cast<std::size_t>(height_));
   for (std::size_t i = 0; i < pixels_.size(); i += 4) std::memcpy(&pixels_[i], px, 4);
 }
@@ -236,6 +264,7 @@ void Texture2D::Reinitialize(int width, int height) {
   height_ = ClampSide(height);
   sourcePath_.clear();
   contentBits_ = {};
+  opaqueBits_ = {};
   pixels_.assign(pitch() * static_cast<std::size_t>(height_), 0);
   Touch();
 }

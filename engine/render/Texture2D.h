@@ -68,6 +68,8 @@ class Texture2D : public Texture {
   // Whether any texel of row `y` in columns [x0, x1) has alpha above 0; works whether or not
   // the pixels are in memory.
   bool RowHasContent(int y, int x0, int x1) const;
+  // Whether every texel of row `y` in columns [x0, x1) has alpha 255 (kept alike).
+  bool RowIsOpaque(int y, int x0, int x1) const;
 
   // Every picture's pixels in memory now, in bytes, and one line per texture that holds any
   // (or was released) for memory reports: name, size, bytes resident.
@@ -89,6 +91,7 @@ class Texture2D : public Texture {
   // Mutable: a released picture is read back from its file inside const readers.
   mutable std::vector<std::uint8_t> pixels_;
   mutable std::vector<std::uint64_t> contentBits_;  // while released: alpha > 0, row-major
+  mutable std::vector<std::uint64_t> opaqueBits_;   // while released: alpha 255, row-major
   mutable std::string sourcePath_;                  // file while the pixels match it
   bool readable_ = false;
 };

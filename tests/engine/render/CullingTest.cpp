@@ -197,3 +197,141 @@ TEST_F(CullingTest, ABigSpriteDrawsOnlyWhatItShowsAndLooksTheSame) {
 }
 
 }  // namespace
+
+namespace {
+
+// Opaque rows of a big picture: sky on top, ground below, one hole in the ground.
+TEST(OpaqueContentTest, StripsKnowTheirOpaqueRowsWithAFilteringMargin) {
+  auto tex = engine::Texture2D::Create(256, 128, Color(0, 0, 0, 0));
+  for (int y = 40; y < 128; ++y)
+    for (int x = 0; x < 256; ++x) tex->SetPixel(x, y, Color(0.5f, 0.4f, 0.2f, 1));
+  tex->SetPixel(100, 80, Color(0.5f, 0.4f, 0.2f, 0.9f));
+  tex->Apply();
+  auto sprite = engine::Sprite::Create(tex, {0, 0, 256, 128}, {0.5f, 0.5f}, 16.0f);
+  const auto& strips = sprite->contentStrips();
+  ASSERT_EQ(strips.size(), 8u);  // 32 texels each
+  struct Case {
+    std::size_t strip;
+    int top, bottom;  // texel rows of the opaque part, [top, bottom)
+  };
+  // Rows 40..127 are opaque: one row in from each end. Strip 3 (columns 96..127, filtering
+  // reads 95..128) holds the hole and keeps the longer run, below it; strip 2 ends before it.
+  for (const Case& c : {Case{0, 41, 127}, Case{2, 41, 127}, Case{3, 82, 127}, Case{7, 41, 127}}) {
+    SCOPED_TRACE(c.strip);
+    const engine::Sprite::Strip& s = strips[c.strip];
+    EXPECT_FLOAT_EQ(s.oy0, c.top / 128.0f);
+    EXPECT_FLOAT_EQ(s.oy1, c.bottom / 128.0f);
+    EXPECT_LE(s.y0, 39 / 128.0f);  // the see-through rows above are still drawn
+  }
+  EXPECT_FALSE(sprite->plainWhite());
+}
+
+TEST(OpaqueContentTest, SmallPicturesAreOpaqueOrPlainWhiteOnlyWithTheirBorder) {
+  struct Case {
+    const char* name;
+    Color fill, odd;  // odd: the texel at (9, 9), just outside the rectangle [1, 9)
+    bool opaque, white;
+  };
+  const Case cases[] = {
+      {"opaque", Color(0.3f, 0.6f, 0.9f, 1), Color(0.3f, 0.6f, 0.9f, 1), true, false},
+      {"white", Color::white(), Color::white(), true, true},
+      {"see-through border", Color::white(), Color(1, 1, 1, 0.5f), false, false},
+      {"grey border", Color::white(), Color(0.9f, 0.9f, 0.9f, 1), true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto tex = engine::Texture2D::Create(12, 12, c.fill);
+    tex->SetPixel(9, 9, c.odd);
+    tex->Apply();
+    auto sprite = engine::Sprite::Create(tex, {1, 1, 8, 8});
+    ASSERT_EQ(sprite->contentStrips().size(), 1u);
+    const engine::Sprite::Strip& s = sprite->contentStrips()[0];
+    EXPECT_EQ(s.oy0 < s.oy1, c.opaque);
+    EXPECT_EQ(sprite->plainWhite(), c.white);
+  }
+}
+
+// A hill picture with a solid foot, filling a 320x240 target over a coloured sky: its opaque
+// rows are drawn without blending and the picture is what blending everything gives (the
+// whole quad, drawn here by a mesh); a see-through tint keeps everything blended.
+TEST_F(CullingTest, OpaquePartsDrawUnblendedAndLookTheSame) {
+  auto* cam = MakeCamera(320, 240, 7.5f);  // 16 pixels a unit
+  cam->backgroundColor = Color(0.4f, 0.7f, 1.0f, 1);
+  auto tex = engine::Texture2D::Create(320, 240, Color(0, 0, 0, 0));
+  for (int x = 0; x < 320; ++x)
+    for (int y = 90 + static_cast<int>(30 * std::sin(x * 0.05f)); y < 240; ++y)
+      tex->SetPixel(x, y, Color(0.2f + 0.002f * x, 0.8f, 0.3f, y < 130 && x % 7 == 0 ? 0.6f : 1));
+  tex->Apply();
+  auto sprite = engine::Sprite::Create(tex, {0, 0, 320, 240}, {0.5f, 0.5f}, 16.0f);
+  engine::RenderDevice& device = rs().device();
+  for (float alpha : {1.0f, 0.5f}) {
+    SCOPED_TRACE(alpha);
+    auto* sr = Put(sprite, {0, 0, 0});
+    sr->color = Color(0.9f, 1, 0.95f, alpha);
+    device.ResetStats();
+    Frames(1);
+    const std::uint64_t unblended = device.trianglesUnblended();
+    auto cut = ReadBack();
+    engine::Destroy(sr->gameObject());
+    auto* go = engine::GameObject::Create("Quad");
+    go->transform()->SetLocalScale({20.0f, 15.0f, 1});
+    auto* mesh = go->AddComponent<engine::MeshRenderer>();
+    mesh->material()->SetTexture("_MainTex", tex);
+    mesh->material()->SetColor("_Color", Color(0.9f, 1, 0.95f, alpha));
+    Frames(1);
+    auto whole = ReadBack();
+    engine::Destroy(go);
+    if (alpha >= 1.0f) {
+      EXPECT_GT(unblended, 8u);
+    } else {
+      EXPECT_EQ(unblended, 0u);
+    }
+    int differing = 0;  // as above: a texel may land one pixel over
+    for (int y = 0; y < 240; ++y)
+      for (int x = 0; x < 320; ++x) {
+        bool matched = false;
+        for (int dy = -1; dy <= 1 && !matched; ++dy)
+          for (int dx = -1; dx <= 1 && !matched; ++dx)
+            matched = Near(cut->GetPixel(x, y), whole->GetPixel(x + dx, y + dy), 0.01f);
+        if (!matched) ++differing;
+      }
+    EXPECT_EQ(differing, 0);
+  }
+}
+
+// A ground fill mesh is drawn unblended only while its picture and colours are all opaque.
+TEST_F(CullingTest, MeshesBlendUnlessPictureAndColoursAreOpaque) {
+  MakeCamera(64, 64, 2.0f);
+  struct Case {
+    const char* name;
+    float texelAlpha, vertexAlpha, tintAlpha;
+    bool unblended;
+  };
+  const Case cases[] = {
+      {"opaque", 1, 1, 1, true},
+      {"a see-through texel", 0.5f, 1, 1, false},
+      {"a see-through vertex", 1, 0.5f, 1, false},
+      {"a see-through tint", 1, 1, 0.5f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto tex = engine::Texture2D::Create(8, 8, Color(0.5f, 0.3f, 0.1f, 1));
+    tex->SetPixel(3, 3, Color(0.5f, 0.3f, 0.1f, c.texelAlpha));
+    tex->Apply();
+    auto m = std::make_shared<engine::Mesh>(engine::Mesh::Quad());
+    m->colors = {Color::white(), Color::white(), Color::white(), Color(1, 1, 1, c.vertexAlpha)};
+    auto* go = engine::GameObject::Create("Fill");
+    go->transform()->SetLocalScale({3, 3, 1});
+    auto* mesh = go->AddComponent<engine::MeshRenderer>();
+    mesh->SetMesh(m);
+    mesh->material()->SetTexture("_MainTex", tex);
+    mesh->material()->SetColor("_Color", Color(1, 1, 1, c.tintAlpha));
+    rs().device().ResetStats();
+    Frames(1);
+    EXPECT_EQ(rs().device().trianglesUnblended() > 0, c.unblended);
+    EXPECT_GT(rs().device().trianglesDrawn(), 0u);
+    engine::Destroy(go);
+  }
+}
+
+}  // namespace
