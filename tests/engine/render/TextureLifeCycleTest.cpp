@@ -88,6 +88,11 @@ TEST_F(TextureLifeCycleTest, UploadedPictureLetsItsPixelsGoAndStillDraws) {
   EXPECT_TRUE(tex->RowHasContent(3, 7, 8));
   EXPECT_FALSE(tex->RowHasContent(3, 8, 16));
   EXPECT_FALSE(tex->RowHasContent(99, 0, 16));
+  // So does which are opaque (drawn unblended).
+  EXPECT_TRUE(tex->RowIsOpaque(3, 0, 8));
+  EXPECT_FALSE(tex->RowIsOpaque(3, 0, 9));
+  EXPECT_FALSE(tex->RowIsOpaque(3, 8, 16));
+  EXPECT_FALSE(tex->RowIsOpaque(99, 0, 8));
   EXPECT_FALSE(tex->pixelsResident());
   // Reading a pixel brings them back from the file, exactly; the next draw lets them go again.
   EXPECT_TRUE(tex->GetPixel(2, 2) == Color(1, 0, 0, 1));
