@@ -1,15 +1,21 @@
 // The painter at the paint job's real size (512 x 256, the buggy's body) in the real workshop:
-// one stroke frame with 1, 4 or 16 new stamps (the game's whole frame drawn, 1280x720 software
-// renderer) and the heap allocations it makes; the end of a stroke (the live drawing read back
-// and laid into the paint job); and the paint job encoded for the save (PNG and Base64) and the
-// whole profile saved, against a raw libspng encode of the same pixels at its default settings.
+// a stroke frame with 0, 1, 4 or 16 new stamps and the workshop's frame with the pointer still,
+// each split into SDL's drawing (timed at SDL's calls, linked with --wrap) and the rest, the
+// game's own work; the heap allocations per frame; the end of a stroke until it is in the paint
+// job (its read-back timed on its own); and the paint job encoded for the save (PNG and Base64)
+// and the whole profile saved, against a raw libspng encode of the same pixels at its defaults.
 //
-//   build/release/bench/painter_bench --benchmark_min_time=0.5
+//   taskset -c 0,1 build/release/bench/painter_bench --benchmark_min_time=1
+// In a window (SDL's accelerated renderer; the CPU column is then the main thread's own work):
+//   ZK_BENCH_WINDOW=1 xvfb-run -a -s "-screen 0 1920x1080x24" taskset -c 0,1 \
+//     build/release/bench/painter_bench --benchmark_min_time=1
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <spng.h>
 #include <stdlib.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -21,6 +27,8 @@
 #include "engine/core/Find.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/serial/AssetDatabase.h"
@@ -58,12 +66,70 @@ void operator delete(void* p, std::size_t) noexcept {
   operator delete(p);
 }
 
+// Time spent inside SDL's drawing (the fill), counted at the calls themselves: the benchmark
+// links with --wrap for them, so what is left of a frame is the game's own work.
+namespace sdl {
+std::int64_t fillNs = 0;      // everything drawn, cleared, uploaded and presented
+std::int64_t readBackNs = 0;  // render targets read back
+struct Span {
+  std::int64_t& into;
+  std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+  ~Span() {
+    into += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() -
+                                                                 start)
+                .count();
+  }
+};
+}  // namespace sdl
+
+extern "C" {
+int __real_SDL_RenderGeometry(SDL_Renderer*, SDL_Texture*, const SDL_Vertex*, int, const int*, int);
+int __real_SDL_RenderCopy(SDL_Renderer*, SDL_Texture*, const SDL_Rect*, const SDL_Rect*);
+int __real_SDL_RenderClear(SDL_Renderer*);
+void __real_SDL_RenderPresent(SDL_Renderer*);
+int __real_SDL_SetRenderTarget(SDL_Renderer*, SDL_Texture*);
+int __real_SDL_UpdateTexture(SDL_Texture*, const SDL_Rect*, const void*, int);
+int __real_SDL_RenderReadPixels(SDL_Renderer*, const SDL_Rect*, Uint32, void*, int);
+
+int __wrap_SDL_RenderGeometry(SDL_Renderer* r, SDL_Texture* t, const SDL_Vertex* v, int nv,
+                              const int* idx, int ni) {
+  sdl::Span s{sdl::fillNs};
+  return __real_SDL_RenderGeometry(r, t, v, nv, idx, ni);
+}
+int __wrap_SDL_RenderCopy(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* a, const SDL_Rect* b) {
+  sdl::Span s{sdl::fillNs};
+  return __real_SDL_RenderCopy(r, t, a, b);
+}
+int __wrap_SDL_RenderClear(SDL_Renderer* r) {
+  sdl::Span s{sdl::fillNs};
+  return __real_SDL_RenderClear(r);
+}
+void __wrap_SDL_RenderPresent(SDL_Renderer* r) {
+  sdl::Span s{sdl::fillNs};
+  __real_SDL_RenderPresent(r);
+}
+int __wrap_SDL_SetRenderTarget(SDL_Renderer* r, SDL_Texture* t) {
+  sdl::Span s{sdl::fillNs};
+  return __real_SDL_SetRenderTarget(r, t);
+}
+int __wrap_SDL_UpdateTexture(SDL_Texture* t, const SDL_Rect* r, const void* p, int pitch) {
+  sdl::Span s{sdl::fillNs};
+  return __real_SDL_UpdateTexture(t, r, p, pitch);
+}
+int __wrap_SDL_RenderReadPixels(SDL_Renderer* r, const SDL_Rect* rect, Uint32 f, void* p,
+                                int pitch) {
+  sdl::Span s{sdl::readBackNs};
+  return __real_SDL_RenderReadPixels(r, rect, f, p, pitch);
+}
+}
+
 namespace {
 
 struct Workshop {
   zk::Painter* painter = nullptr;
   zk::Vehicle* vehicle = nullptr;
   zk::VehicleData* slot = nullptr;
+  std::string renderer;
   bool ok = false;
 };
 
@@ -86,7 +152,16 @@ Workshop& Open() {
   o.dataDir = dir;
   o.windowWidth = 1280;
   o.windowHeight = 720;
+  // ZK_BENCH_WINDOW=1 under a display draws into a real window through SDL's accelerated
+  // renderer instead of the software one.
+  const char* window = std::getenv("ZK_BENCH_WINDOW");
+  const char* display = std::getenv("DISPLAY");
+  if (window != nullptr && *window == '1' && display != nullptr && *display != 0) {
+    unsetenv("SDL_VIDEODRIVER");
+    o.headless = false;
+  }
   if (!engine::Application::Init(o)) return w;
+  w.renderer = engine::RenderSystem::instance()->device().rendererName();
   zk::DataManager::Ensure();
   auto* player = engine::AssetDatabase::Get<zk::PlayerData>("PlayerData");
   auto* tld = engine::AssetDatabase::Get<zk::TransitoryLevelData>("TransitoryLevelData");
@@ -136,6 +211,43 @@ Path PathFor(const Workshop& w, int stamps, float fillRate) {
   return p;
 }
 
+// One frame's figures, split into SDL's drawing and the rest (the game's own work).
+struct FrameSplit {
+  std::int64_t frames = 0, allocs = 0;
+  double totalMs = 0, fillMs = 0, readBackMs = 0, worstCpuMs = 0;
+  std::int64_t heapBefore = 0, fillBefore = 0, readBefore = 0;
+  std::chrono::steady_clock::time_point start;
+  void Begin() {
+    heapBefore = heap::count.load(std::memory_order_relaxed);
+    fillBefore = sdl::fillNs;
+    readBefore = sdl::readBackNs;
+    start = std::chrono::steady_clock::now();
+  }
+  void End() {
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double fill = static_cast<double>(sdl::fillNs - fillBefore) / 1e6;
+    const double read = static_cast<double>(sdl::readBackNs - readBefore) / 1e6;
+    allocs += heap::count.load(std::memory_order_relaxed) - heapBefore;
+    totalMs += ms;
+    fillMs += fill;
+    readBackMs += read;
+    worstCpuMs = std::max(worstCpuMs, ms - fill);
+    ++frames;
+  }
+  void Report(benchmark::State& state) const {
+    state.SetLabel(Open().renderer);
+    const double n = frames > 0 ? static_cast<double>(frames) : 1.0;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / n;
+    state.counters["frame_ms"] = totalMs / n;
+    state.counters["sdl_fill_ms"] = fillMs / n;
+    state.counters["read_back_ms"] = readBackMs / n;
+    // Everything but SDL's drawing: input, painter, scene, culling, batching, read-back.
+    state.counters["game_cpu_ms"] = (totalMs - fillMs) / n;
+    state.counters["worst_game_cpu_ms"] = worstCpuMs;
+  }
+};
+
 void BM_StrokeFrame(benchmark::State& state) {
   Workshop& w = Open();
   if (!w.ok) {
@@ -146,32 +258,35 @@ void BM_StrokeFrame(benchmark::State& state) {
   const Path p = PathFor(w, stamps, 0.08f);
   glm::vec2 at = p.left;
   w.painter->CheckAction(at, zk::InputPhase::Began);
-  std::int64_t allocs = 0, frames = 0, framesInStroke = 0;
+  FrameSplit split;
+  std::int64_t framesInStroke = 0;
   for (auto _ : state) {
     at.x += p.step;
     // A stroke lasts about a second; then a new one starts (not timed).
     if (at.x > p.right.x || framesInStroke >= 60) {
       state.PauseTiming();
       w.painter->CheckAction(at, zk::InputPhase::End);
+      engine::Application::Step();
+      engine::Application::Step();
       at = p.left;
       w.painter->CheckAction(at, zk::InputPhase::Began);
       framesInStroke = 0;
       state.ResumeTiming();
       continue;
     }
-    const std::int64_t before = heap::count.load(std::memory_order_relaxed);
+    split.Begin();
     w.painter->CheckAction(at, zk::InputPhase::Move);
     engine::Application::Step();
-    allocs += heap::count.load(std::memory_order_relaxed) - before;
-    ++frames;
+    split.End();
     ++framesInStroke;
   }
   w.painter->CheckAction(at, zk::InputPhase::End);
-  state.counters["allocs_per_frame"] = benchmark::Counter(
-      frames > 0 ? static_cast<double>(allocs) / static_cast<double>(frames) : 0);
+  engine::Application::Step();
+  engine::Application::Step();
+  split.Report(state);
   state.counters["stamps_per_frame"] = static_cast<double>(stamps);
 }
-BENCHMARK(BM_StrokeFrame)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StrokeFrame)->Arg(0)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 
 // The same frame with the pointer still: what the workshop costs without new stamps.
 void BM_IdleFrame(benchmark::State& state) {
@@ -180,18 +295,18 @@ void BM_IdleFrame(benchmark::State& state) {
     state.SkipWithError("no paint station");
     return;
   }
-  std::int64_t allocs = 0, frames = 0;
+  FrameSplit split;
   for (auto _ : state) {
-    const std::int64_t before = heap::count.load(std::memory_order_relaxed);
+    split.Begin();
     engine::Application::Step();
-    allocs += heap::count.load(std::memory_order_relaxed) - before;
-    ++frames;
+    split.End();
   }
-  state.counters["allocs_per_frame"] = benchmark::Counter(
-      frames > 0 ? static_cast<double>(allocs) / static_cast<double>(frames) : 0);
+  split.Report(state);
 }
 BENCHMARK(BM_IdleFrame)->Unit(benchmark::kMillisecond);
 
+// The end of a stroke of 30 frames of 4 stamps: the release and the frames until the stroke is
+// in the paint job (timed), the stroke itself not.
 void BM_StrokeEnd(benchmark::State& state) {
   Workshop& w = Open();
   if (!w.ok) {
@@ -199,6 +314,7 @@ void BM_StrokeEnd(benchmark::State& state) {
     return;
   }
   const Path p = PathFor(w, 4, 0.08f);
+  FrameSplit split;
   for (auto _ : state) {
     state.PauseTiming();
     glm::vec2 at = p.left;
@@ -207,9 +323,15 @@ void BM_StrokeEnd(benchmark::State& state) {
       at.x += p.step;
       w.painter->CheckAction(at, zk::InputPhase::Move);
     }
+    engine::Application::Step();
     state.ResumeTiming();
+    split.Begin();
     w.painter->CheckAction(at, zk::InputPhase::End);
+    engine::Application::Step();
+    while (w.painter->StampCount() > 0) engine::Application::Step();
+    split.End();
   }
+  split.Report(state);
 }
 BENCHMARK(BM_StrokeEnd)->Unit(benchmark::kMillisecond);
 

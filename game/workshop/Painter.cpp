@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Mathf.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/physics2d/Collider2D.h"
@@ -13,6 +14,7 @@
 #include "engine/physics2d/PolygonCollider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -85,14 +87,23 @@ void Painter::MakePool(int count) {
     engine::GameObject* go = engine::Instantiate(paintTemplate, paintLayer);
     if (go == nullptr) return;
     go->SetLayer(paintingLayer);
-    go->SetActive(false);
+    Park(go);
     pool.emplace_back(go);
   }
+}
+
+void Painter::Park(engine::GameObject* stamp) const {
+  // Out of the painter's view, but active: a stamp that is put down or taken up only moves,
+  // so a stroke does no object work (enabling, registering) at all.
+  const glm::vec3 at = paintLayer != nullptr ? paintLayer->position() : glm::vec3(0.0f);
+  stamp->transform()->SetPosition(at + glm::vec3(0.0f, kParkedBelow, 0.0f));
+  stamp->SetActive(true);
 }
 
 void Painter::StartPainting(engine::SpriteRenderer* front, engine::SpriteRenderer* back,
                             std::shared_ptr<engine::Texture2D> existingTexture) {
   if (front == nullptr || front->sprite() == nullptr) return;
+  FlushStroke();
   paintFront = front;
   paintBack = back;
   const engine::Renderer::Bounds b = front->bounds();
@@ -125,6 +136,9 @@ void Painter::StartPainting(engine::SpriteRenderer* front, engine::SpriteRendere
     canvasCamera->orthographicSize = boundsH * 0.5f;
     canvasCamera->SetEnabled(true);
   }
+  // Stamps put away when painting last ended are ready again.
+  for (auto& stamp : pool)
+    if (engine::GameObject* go = stamp.get()) Park(go);
   MakePool(stampPoolSize);
   ApplyPaintingMat();
   hasPaintTarget = true;
@@ -153,6 +167,16 @@ void Painter::SetBrush(const BrushData* data) {
 }
 
 void Painter::Update() {
+  if (bakePending && engine::Time::frameCount() > bakeFrameAt) {
+    const engine::RenderSystem* rs = engine::RenderSystem::instance();
+    if (rs != nullptr && rs->framesDrawn() > bakeDrawnAt) {
+      BakeStroke();
+    } else {
+      // No frame drew the stamps (a run that only prints, a stroke ended between frames):
+      // they are drawn once here instead.
+      FlushStroke();
+    }
+  }
   if (!isActive || !hasPaintTarget) return;
   if (engine::Input::touchCount() > 0) {
     const engine::Touch t = engine::Input::GetTouch(0);
@@ -230,6 +254,8 @@ bool Painter::HitTest(glm::vec2 position, InputPhase phase) {
 bool Painter::CheckAction(glm::vec2 position, InputPhase phase, bool isFake) {
   const glm::vec3 screen{position, 0.0f};
   if (phase == InputPhase::Began) {
+    // New stamps must not be taken for the last stroke's.
+    FlushStroke();
     startPosition = screen;
     lastPosition = screen;
   }
@@ -281,7 +307,7 @@ bool Painter::CheckAction(glm::vec2 position, InputPhase phase, bool isFake) {
   }
   (void)reported;
   // The press is over.
-  if (brushMode == BrushMode::Paint) SaveTexture();
+  if (brushMode == BrushMode::Paint) RequestBake();
   isBrushDown = false;
   StopSpray();
   if (painterMode == PainterMode::MoveSticker) {
@@ -312,7 +338,6 @@ void Painter::PlaceStamp(glm::vec3 world) {
     r->color = brushColour;
     r->sortingOrder = brushPaintOrder;
   }
-  go->SetActive(true);
 }
 
 void Painter::PaintAction(glm::vec3 world, glm::vec3 lastWorld, InputPhase phase) {
@@ -395,6 +420,35 @@ void Painter::SaveTexture() {
   if (canvasCamera != nullptr && canvasCamera->enabled()) canvasCamera->Render();
 }
 
+void Painter::RequestBake() {
+  if (stampsInUse == 0) return;
+  bakePending = true;
+  const engine::RenderSystem* rs = engine::RenderSystem::instance();
+  bakeDrawnAt = rs != nullptr ? rs->framesDrawn() : 0;
+  bakeFrameAt = engine::Time::frameCount();
+}
+
+void Painter::BakeStroke() {
+  bakePending = false;
+  if (!RTLiveDrawing || !currentPainting || !scratch || stampsInUse == 0) return;
+  // Without a drawing device the stamps stay until one can read them.
+  if (!scratch->ReadPixels(*RTLiveDrawing, {0, 0, RTLiveDrawing->width(), RTLiveDrawing->height()},
+                           0, 0))
+    return;
+  Composite(*scratch, *currentPainting);
+  currentPainting->Apply();
+  ClearPaintLayer();
+  paintingMat->SetTexture("CanvasTexture", currentPainting);
+  canvasMat->SetTexture("CanvasTexture", currentPainting);
+  // This frame draws the live drawing empty again, over the paint job that now holds the stroke.
+}
+
+void Painter::FlushStroke() {
+  if (!bakePending) return;
+  bakePending = false;
+  SaveTexture();
+}
+
 void Painter::Composite(const engine::Texture2D& stamps, engine::Texture2D& job) {
   // The live drawing is drawn over a clear target, so its colours come premultiplied by their
   // cover: paint over the job keeps every untouched pixel exactly as it was.
@@ -415,7 +469,7 @@ void Painter::Composite(const engine::Texture2D& stamps, engine::Texture2D& job)
 
 void Painter::ClearPaintLayer() {
   for (int i = 0; i < stampsInUse; ++i)
-    if (engine::GameObject* go = pool[static_cast<std::size_t>(i)].get()) go->SetActive(false);
+    if (engine::GameObject* go = pool[static_cast<std::size_t>(i)].get()) Park(go);
   stampsInUse = 0;
   if (paintLayer == nullptr) return;
   for (engine::GameObject* go : Stickers()) engine::Destroy(go);
@@ -442,8 +496,10 @@ void Painter::StopSpray() {
 void Painter::EndSession(bool keep) {
   if (!hasPaintTarget) return;
   if (keep) {
+    bakePending = false;
     SaveTexture();
   } else {
+    bakePending = false;
     ClearPaintLayer();
     // Back to the last kept paint job.
     if (canvasCamera != nullptr && canvasCamera->enabled()) canvasCamera->Render();
@@ -455,6 +511,7 @@ void Painter::EndSession(bool keep) {
 
 void Painter::EndPainting(VehicleData* vehicleData, bool revert) {
   if (!hasPaintTarget) return;
+  FlushStroke();
   if (revert) {
     RemovePaintingMat();
   } else if (vehicleData != nullptr) {
@@ -465,6 +522,10 @@ void Painter::EndPainting(VehicleData* vehicleData, bool revert) {
     canvasCamera->SetTargetTexture(nullptr);
   }
   paintingMat->SetTexture("_RenderTex", nullptr);
+  // Put away until painting starts again.
+  for (auto& stamp : pool)
+    if (engine::GameObject* go = stamp.get()) go->SetActive(false);
+  stampsInUse = 0;
   if (RTLiveDrawing) RTLiveDrawing->Release();
   RTLiveDrawing.reset();
   isActive = false;

@@ -96,11 +96,20 @@ class Painter : public engine::Component {
   void PaintAction(glm::vec3 world, glm::vec3 lastWorld, InputPhase phase);
   void MoveSticker(glm::vec3 world, InputPhase phase, engine::Transform* target);
   void SaveTexture();
+  // A stroke's end: its stamps are read back from the live drawing the next frame, as the frame
+  // before drew it, so the release itself draws nothing again.
+  void RequestBake();
+  void BakeStroke();
+  // A stroke not yet read back is read back now (drawn once more first).
+  void FlushStroke();
   static void Composite(const engine::Texture2D& stamps, engine::Texture2D& job);
   void ClearPaintLayer();
   void StopSpray();
   void PlaceStamp(glm::vec3 world);
   void MakePool(int count);
+  void Park(engine::GameObject* stamp) const;
+  // How far below the paint layer unused stamps wait, in world units.
+  static constexpr float kParkedBelow = -1000.0f;
   bool Accepts(const engine::GameObject* go) const;
   glm::vec3 PointerWorld(glm::vec2 position) const;
 
@@ -111,6 +120,9 @@ class Painter : public engine::Component {
   bool isBrushDown = false;
   bool hasPainted = false;
   bool hasPlacedSticker = false;
+  bool bakePending = false;
+  int bakeDrawnAt = 0;  // frames drawn when the stroke ended
+  int bakeFrameAt = 0;  // and the frame it ended in
   std::shared_ptr<engine::RenderTexture> RTLiveDrawing;
   std::shared_ptr<engine::Texture2D> currentPainting;
   std::shared_ptr<engine::Texture2D> scratch;  // the live drawing read back, reused

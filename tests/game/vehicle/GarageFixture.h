@@ -56,8 +56,8 @@ class GarageFixture : public ::testing::Test {
     options.dataDir = dataDir->path();
     options.windowWidth = width;
     options.windowHeight = height;
-    // Frames are drawn only when a screenshot asks for one.
-    options.drawHeadless = false;
+    // Frames are drawn only when a screenshot asks for one, unless a test draws them all.
+    options.drawHeadless = drawFrames;
     ASSERT_TRUE(engine::Application::Init(options));
     started = true;
     // The progress loads from the private folder, as at boot.
@@ -85,6 +85,7 @@ class GarageFixture : public ::testing::Test {
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine::Application::Step();
   }
+  bool drawFrames = false;  // for the next Start
 
   // Puts one of the demo designs, painted when asked, into a garage slot.
   void Fill(int slot, int design, bool painted) {

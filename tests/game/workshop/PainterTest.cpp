@@ -165,6 +165,48 @@ TEST_F(PainterTest, StrokesLeavePaintExactlyWhereThePointerWent) {
   EXPECT_TRUE(Near(PixelAt(painter, tap), colour));
 }
 
+// Drawn frames take a stroke into the paint job from the frame that drew it, the frame after the
+// release; undrawn ones draw the stamps once more then. Both leave the same paint job, byte for
+// byte, and neither loses the last drag step or a tap.
+TEST_F(PainterTest, AStrokeTakenFromTheFrameThatDrewItEqualsOneDrawnAgain) {
+  std::vector<std::vector<std::uint8_t>> jobs;
+  for (const bool drawn : {false, true}) {
+    SCOPED_TRACE(drawn ? "frames drawn" : "frames not drawn");
+    drawFrames = drawn;
+    Fresh(640, 360);
+    MakeSceneController* make = OpenAtPaint(false);
+    ASSERT_NE(make, nullptr);
+    zk::PaintStation* station = Paint(make);
+    ASSERT_NE(station, nullptr);
+    zk::Vehicle* vehicle = OnPlatform(make);
+    zk::Painter* painter = ThePainter();
+    Tap(station->swapSkinBtn, 60);
+    ASSERT_TRUE(vehicle->isUserSkin);
+    Tap(PaintItem(station, 0)->button, 10);
+    engine::InputInjector::Drag(OnBody(vehicle, -0.6f, 0.0f), OnBody(vehicle, 0.6f, 0.1f), 6);
+    Frames(1);
+    for (int guard = 0; guard < 30 && painter->IsBrushDown(); ++guard) Frames(1);
+    ASSERT_FALSE(painter->IsBrushDown());
+    EXPECT_GT(painter->StampCount(), 0) << "the release frame keeps its stamps";
+    Frames(1);
+    EXPECT_EQ(painter->StampCount(), 0) << "the frame after takes them into the paint job";
+    Tap(PaintItem(station, 1)->button, 10);
+    const glm::vec2 tap = OnBody(vehicle, 0.2f, -0.3f);
+    engine::InputInjector::Tap(tap);
+    Frames(4);
+    EXPECT_EQ(painter->StampCount(), 0);
+    EXPECT_TRUE(Near(PixelAt(painter, tap), PaintItem(station, 1)->brushData->colour));
+    EXPECT_TRUE(Near(PixelAt(painter, OnBody(vehicle, 0.6f, 0.1f)),
+                     PaintItem(station, 0)->brushData->colour))
+        << "the stroke's last step";
+    const engine::Texture2D& job = *painter->CurrentPainting();
+    jobs.emplace_back(job.data(),
+                      job.data() + job.pitch() * static_cast<std::size_t>(job.height()));
+  }
+  ASSERT_EQ(jobs.size(), 2u);
+  EXPECT_TRUE(jobs[0] == jobs[1]) << "the two ways differ";
+}
+
 TEST_F(PainterTest, AStrokeStartedOffTheBodyPaintsNothingUntilItReachesIt) {
   MakeSceneController* make = OpenAtPaint(true);
   ASSERT_NE(make, nullptr);
