@@ -7,8 +7,8 @@
 //
 //   taskset -c 0,1 build/release/bench/painter_bench --benchmark_min_time=1
 // In a window (SDL's accelerated renderer; the CPU column is then the main thread's own work):
-//   ZK_BENCH_WINDOW=1 xvfb-run -a -s "-screen 0 1920x1080x24" taskset -c 0,1 \
-//     build/release/bench/painter_bench --benchmark_min_time=1
+//   ZK_BENCH_WINDOW=1 xvfb-run -a -s "-screen 0 1920x1080x24" taskset -c 0,1
+//     build/release/bench/painter_bench --benchmark_min_time=1   (one command line)
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <spng.h>
