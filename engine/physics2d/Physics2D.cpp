@@ -54,21 +54,30 @@ struct Nearest final : b2RayCastCallback {
   }
 };
 
-// How far down the ray the farthest collider starts: each collider counts at its nearest hit,
-// as RaycastAll reports it.
-struct Farthest final : b2RayCastCallback {
-  std::uint32_t mask;
+// The solver's own walk down its tree, as its world's ray cast does it, that also keeps every
+// leaf in `pick` it passes: how far down the farthest collider starts (each collider counted at
+// its nearest hit, as RaycastAll reports it), and the pieces a shorter cast along the same line
+// could hit.
+struct FarthestWalk {
+  const b2BroadPhase* broadPhase;
+  std::uint32_t mask, pick;
   bool hitTriggers;
   std::vector<std::pair<Collider2D*, float>>* nearest;
-  float ReportFixture(b2Fixture* f, const b2Vec2&, const b2Vec2&, float fraction) override {
+  std::vector<const b2FixtureProxy*>* candidates;
+  float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
+    const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
+    b2Fixture* f = proxy->fixture;
+    if (Accepts(f, pick, hitTriggers)) candidates->push_back(proxy);
+    b2RayCastOutput output;
+    if (!f->RayCast(&output, input, proxy->childIndex)) return input.maxFraction;
     if (!Accepts(f, mask, hitTriggers)) return -1.0f;
     Collider2D* c = ColliderOf(f);
     for (auto& [collider, at] : *nearest) {
       if (collider != c) continue;
-      at = std::min(at, fraction);
+      at = std::min(at, output.fraction);
       return 1.0f;
     }
-    nearest->emplace_back(c, fraction);
+    nearest->emplace_back(c, output.fraction);
     return 1.0f;
   }
 };
@@ -222,17 +231,44 @@ RaycastHit2D Physics2D::RaycastAllFirst(const glm::vec2& origin, const glm::vec2
     // RaycastAll casts again to just past its farthest hit, and the points and distances it
     // reports depend on that length: find it the same way.
     thread_local std::vector<std::pair<Collider2D*, float>> nearest;
+    thread_local std::vector<const b2FixtureProxy*> candidates;
     nearest.clear();
-    Farthest all;
-    all.mask = layerMask;
-    all.hitTriggers = hitTriggers;
-    all.nearest = &nearest;
+    candidates.clear();
+    const b2BroadPhase& broadPhase = w->world().GetContactManager().m_broadPhase;
+    FarthestWalk walk{&broadPhase, layerMask, layerMask & pickMask,
+                      hitTriggers, &nearest,  &candidates};
     const glm::vec2 end = origin + dir * length;
-    w->world().RayCast(&all, b2Vec2(origin.x, origin.y), b2Vec2(end.x, end.y));
+    b2RayCastInput input;
+    input.maxFraction = 1.0f;
+    input.p1 = b2Vec2(origin.x, origin.y);
+    input.p2 = b2Vec2(end.x, end.y);
+    broadPhase.RayCast(&walk, input);
     if (nearest.empty()) return {};
     float far = 0.0f;
     for (const auto& [collider, at] : nearest) far = std::max(far, at * length);
     length = far + 1.0f;
+    // Along an axis the shorter cast walks a part of the same leaves, so only the pieces kept
+    // need casting again; any other way, its line may differ in the last bit: walk again.
+    if ((dir.x == 0.0f || dir.y == 0.0f) && length <= kUnlimited) {
+      const glm::vec2 near = origin + dir * length;
+      input.p2 = b2Vec2(near.x, near.y);
+      const b2FixtureProxy* best = nullptr;
+      b2RayCastOutput first;
+      for (const b2FixtureProxy* proxy : candidates) {
+        b2RayCastOutput output;
+        if (!proxy->fixture->RayCast(&output, input, proxy->childIndex)) continue;
+        if (best != nullptr && !(output.fraction < first.fraction)) continue;
+        best = proxy;
+        first = output;
+      }
+      if (best == nullptr) return {};
+      const b2Vec2 p = (1.0f - first.fraction) * input.p1 + first.fraction * input.p2;
+      return RaycastHit2D{ColliderOf(best->fixture),
+                          {p.x, p.y},
+                          {first.normal.x, first.normal.y},
+                          first.fraction * length,
+                          0.0f};
+    }
   }
   Nearest cb;
   cb.mask = layerMask & pickMask;
