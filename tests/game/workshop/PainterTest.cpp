@@ -2,6 +2,10 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -18,6 +22,7 @@
 #include "game/catalogue/BrushData.h"
 #include "game/ui/Carousel.h"
 #include "game/vehicle/Base64.h"
+#include "game/vehicle/CarPedestal.h"
 #include "game/vehicle/MakeVehicle.h"
 #include "game/vehicle/Vehicle.h"
 #include "game/workshop/CarouselItemPaintBrush.h"
@@ -367,6 +372,71 @@ TEST_F(PainterTest, ADamagedOrOversizedPaintJobInTheSaveGivesTheFactoryFinish) {
     zk::Painter* painter = ThePainter();
     ASSERT_TRUE(painter->HasPaintTarget());
     EXPECT_TRUE(Near(painter->CurrentPainting()->GetPixel(10, 10), engine::Color::white()));
+  }
+}
+
+// The same through the real save folder across a restart: the file's paint job is damaged where
+// it lies. The game starts without an error, the vehicle keeps body, wheels, parts and team and
+// stands in the garage with its factory finish; the other slot's paint job and the coins come
+// back as saved.
+TEST_F(PainterTest, ADamagedPaintJobInTheSaveFileIsLeftOutQuietlyAcrossARestart) {
+  const std::vector<std::uint8_t> huge = {0x89, 'P',  'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a, 0,    0, 0,
+                                          13,   'I',  'H', 'D', 'R',  0,    0,    0x13, 0x88, 0, 0,
+                                          0x13, 0x88, 8,   6,   0,    0,    0,    0,    0,    0, 0};
+  for (const std::string& text :
+       {std::string("@@ not a picture @@"), zk::Base64::Encode(huge), std::string("iVBORw0K")}) {
+    SCOPED_TRACE(text);
+    Fresh();
+    Fill(0, 1, true);
+    Fill(1, 2, true);
+    for (int i : {0, 1}) player->vehicleData.at(static_cast<std::size_t>(i))->RefreshDNA();
+    const zk::VehicleDNA design = *player->vehicleData.front()->DNA();
+    const auto other = player->vehicleData.at(1)->userPaintedTexture;
+    ASSERT_NE(other, nullptr);
+    const std::vector<std::uint8_t> otherPixels(
+        other->data(), other->data() + other->pitch() * static_cast<std::size_t>(other->height()));
+    const int coins = player->NumCoins();
+    zk::DataManager::Instance()->Save();
+    Stop();  // quitting saves too: the file is damaged after that
+    const std::filesystem::path file = std::filesystem::path(dataDir->path()) / "gameSave.json";
+    std::string json;
+    {
+      std::ifstream in(file, std::ios::binary);
+      json.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::regex first(R"("skinB64"\s*:\s*"[^"]*")");
+    ASSERT_TRUE(std::regex_search(json, first));
+    json = std::regex_replace(json, first, "\"skinB64\": \"" + text + "\"",
+                              std::regex_constants::format_first_only);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << json;
+    Start(1280, 720);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    zk::VehicleData* damaged = player->vehicleData.front();
+    damaged->Build(make);
+    EXPECT_TRUE(damaged->IsValid());
+    EXPECT_EQ(damaged->userPaintedTexture, nullptr);
+    ASSERT_NE(damaged->DNA(), nullptr);
+    EXPECT_EQ(damaged->DNA()->bodyId, design.bodyId);
+    EXPECT_EQ(damaged->DNA()->wheelFrontId, design.wheelFrontId);
+    EXPECT_EQ(damaged->DNA()->teamId, design.teamId);
+    EXPECT_EQ(damaged->DNA()->parts.size(), design.parts.size());
+    zk::VehicleData* kept = player->vehicleData.at(1);
+    kept->Build(make);
+    ASSERT_NE(kept->userPaintedTexture, nullptr);
+    EXPECT_TRUE(std::vector<std::uint8_t>(kept->userPaintedTexture->data(),
+                                          kept->userPaintedTexture->data() + otherPixels.size()) ==
+                otherPixels);
+    EXPECT_EQ(player->NumCoins(), coins);
+    zk::GarageScreenController* garage = OpenGarage(120);
+    ASSERT_NE(garage, nullptr);
+    garage->carCarousel->SetIndex(0, true);
+    Frames(30);
+    zk::CarPedestal* pedestal = garage->CentredPedestal();
+    ASSERT_NE(pedestal, nullptr);
+    ASSERT_EQ(pedestal->GetVehicleData(), damaged);
+    ASSERT_TRUE(pedestal->vehicle);
+    EXPECT_FALSE(pedestal->vehicle->isUserSkin);
+    EXPECT_TRUE(errors.empty()) << errors.front();
   }
 }
 
