@@ -70,6 +70,9 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
           !ParseNumber(v.substr(x + 1), windowHeight) || windowWidth < 160 || windowHeight < 120 ||
           windowWidth > 7680 || windowHeight > 4320)
         return "--window needs WIDTHxHEIGHT, from 160x120 to 7680x4320";
+    } else if (a == "--shot-every") {
+      if (!value(v) || !ParseNumber(v, shotEvery) || !(shotEvery >= 0.1f) || shotEvery > 600.0f)
+        return "--shot-every needs seconds from 0.1 to 600";
     } else if (a == "--cup") {
       if (!value(cup) || cup.empty()) return "--cup needs a cup name";
     } else {
@@ -94,7 +97,8 @@ std::string CommandLine::Usage() {
          "  --demo journey  a scripted new player walks the screens; one line per scene and "
          "action\n"
          "  --remote-settings FILE  these settings stand in for the remote settings service\n"
-         "  --sound-out FILE  with a demo: the run's sound as a WAV, as a player would hear it\n";
+         "  --sound-out FILE  with a demo: the run's sound as a WAV, as a player would hear it\n"
+         "  --shot-every SECONDS  race demos with --screenshot: a picture every so many race s\n";
 }
 
 std::string CommandLine::DefaultDataDir() {

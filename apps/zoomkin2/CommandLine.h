@@ -22,6 +22,7 @@ struct CommandLine {
   std::string difficulty;
   std::string level;
   std::string cup;
+  float shotEvery = 0.0f;    // --shot-every SECONDS: race demos add a picture every so often
   std::string analyticsLog;  // every analytics record, as it would be sent
   std::string soundOut;      // a WAV of the run's sound, mixed frame by frame (demos)
   int windowWidth = 1280;    // --window WIDTHxHEIGHT: the window (or the headless picture) size

@@ -95,6 +95,7 @@ int RunRaceDemo(const zk::CommandLine& cl) {
   s.level = cl.level;
   s.cup = cl.cup;
   s.screenshot = cl.screenshot;
+  s.shotEvery = cl.shotEvery;
   engine::GameObject* go = engine::GameObject::Create("RaceDemo");
   auto* director = go->AddComponent<zk::RaceDemoDirector>();
   director->output = [](const std::string& line) {

@@ -127,6 +127,9 @@ RenderDevice::RenderDevice(const Options& options) : headless_(options.headless)
     if (!renderer_)
       Log::Error(std::string("cannot create the software renderer: ") + SDL_GetError());
   }
+  SDL_RendererInfo info{};
+  softwareCopies_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                    (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   vertices_.reserve(4096);
   indices_.reserve(6144);
   if (window_) SDL_AddEventWatch(WatchReset, &lost_);
@@ -376,10 +379,90 @@ void RenderDevice::DrawQuad(const Texture* texture, const glm::vec2 corners[4],
     c[0] = at(s0, t0), c[1] = at(s1, t0), c[2] = at(s1, t1), c[3] = at(s0, t1);
     uv[0] = {ua, va}, uv[1] = {ub, va}, uv[2] = {ub, vb}, uv[3] = {ua, vb};
   }
+  if (softwareCopies_ && texture && AppendUprightCopy(texture, c, uv, color)) return;
+  AppendQuad(c, uv, color);
+}
+
+void RenderDevice::AppendQuad(const glm::vec2 c[4], const glm::vec2 uv[4], const Color& color) {
   const int base = static_cast<int>(vertices_.size());
   const std::uint8_t r = Byte(color.r), g = Byte(color.g), b = Byte(color.b), a = Byte(color.a);
   for (int i = 0; i < 4; ++i) vertices_.push_back({c[i].x, c[i].y, r, g, b, a, uv[i].x, uv[i].y});
   for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+}
+
+// SDL's software renderer turns an upright quad into a copy from an integer texel rectangle
+// (texture coordinates truncated) to an integer pixel rectangle (corners truncated), taking
+// the corners from the quad's first two triangles. Handed over as they come, its copies miss a
+// pixel column between neighbours, slip a texel, and a quad with its bottom corner first takes
+// its flipping path, which reads past the picture (bands of magnified garbage, cut edges) once
+// the quad reaches beyond the target. So: whole texels, whole pixels, top-left corner first, and
+// cut to the target (to the whole texel past its edge). Returns false for other quads.
+bool RenderDevice::AppendUprightCopy(const Texture* texture, const glm::vec2 corners[4],
+                                     const glm::vec2 uvs[4], const Color& color) {
+  float xl = corners[0].x, xr = xl, yt = corners[0].y, yb = yt;
+  for (int i = 1; i < 4; ++i) {
+    xl = std::min(xl, corners[i].x), xr = std::max(xr, corners[i].x);
+    yt = std::min(yt, corners[i].y), yb = std::max(yb, corners[i].y);
+  }
+  if (!(xr > xl) || !(yb > yt)) return false;
+  // Each corner on the rectangle's own corners, u following x alone and v following y alone.
+  glm::vec2 uvAt[2][2];
+  int seen = 0;
+  for (int i = 0; i < 4; ++i) {
+    const bool right = corners[i].x == xr, bottom = corners[i].y == yb;
+    if ((!right && corners[i].x != xl) || (!bottom && corners[i].y != yt)) return false;
+    seen |= 1 << (right * 2 + bottom);
+    uvAt[right][bottom] = uvs[i];
+  }
+  if (seen != 15 || uvAt[0][0].x != uvAt[0][1].x || uvAt[1][0].x != uvAt[1][1].x ||
+      uvAt[0][0].y != uvAt[1][0].y || uvAt[0][1].y != uvAt[1][1].y)
+    return false;
+  // Coordinates past the picture (repeating) are no copy; a mirrored picture is its own case.
+  for (int i = 0; i < 4; ++i)
+    if (uvs[i].x < 0.0f || uvs[i].x > 1.0f || uvs[i].y < 0.0f || uvs[i].y > 1.0f) return false;
+  if (uvAt[1][0].x < uvAt[0][0].x || uvAt[0][1].y < uvAt[0][0].y) return false;
+  const float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
+  const glm::ivec2 size = targetSize();
+  // One axis: the quad's pixel span [p0, p1] shows texels [t0, t1]. Cut to [0, limit] widened
+  // to whole texels, then rounded to whole pixels and texels.
+  struct Span {
+    float p0, p1, t0, t1;
+  };
+  auto fit = [](Span s, float limit, float texels) -> std::optional<Span> {
+    const Span o = s;
+    const float perPixel = (o.t1 - o.t0) / (o.p1 - o.p0);
+    auto texelAt = [&](float p) { return o.t0 + (p - o.p0) * perPixel; };
+    auto pixelAt = [&](float t) { return o.p0 + (t - o.t0) / perPixel; };
+    if (s.p0 < 0.0f) {
+      s.t0 = std::floor(texelAt(0.0f));
+      s.p0 = pixelAt(s.t0);
+    }
+    if (s.p1 > limit) {
+      s.t1 = std::ceil(texelAt(limit));
+      s.p1 = pixelAt(s.t1);
+    }
+    s.p0 = std::round(s.p0), s.p1 = std::round(s.p1);
+    s.t0 = std::clamp(std::round(s.t0), 0.0f, texels);
+    s.t1 = std::clamp(std::round(s.t1), 0.0f, texels);
+    // Less than a texel keeps one, or the copy would turn into a plain fill.
+    if (s.t0 == s.t1) s.t1 < texels ? ++s.t1 : --s.t0;
+    if (!(s.p1 > s.p0) || s.p1 <= 0.0f || s.p0 >= limit) return std::nullopt;
+    return s;
+  };
+  const auto x = fit({xl, xr, uvAt[0][0].x * tw, uvAt[1][0].x * tw}, float(size.x), tw);
+  const auto y = fit({yt, yb, uvAt[0][0].y * th, uvAt[0][1].y * th}, float(size.y), th);
+  if (!x || !y) return true;  // nothing of it shows
+  // A hair past each whole texel, so that truncating lands on it (not at the picture's edges,
+  // where a coordinate past 1 would not be taken as a copy).
+  auto uv = [](float t, float texels) {
+    return (t <= 0.0f || t >= texels ? t : t + 1.0f / 64.0f) / texels;
+  };
+  const float u0 = uv(x->t0, tw), u1 = uv(x->t1, tw), v0 = uv(y->t0, th), v1 = uv(y->t1, th);
+  // Top-left, top-right, bottom-right, bottom-left.
+  const glm::vec2 c4[4] = {{x->p0, y->p0}, {x->p1, y->p0}, {x->p1, y->p1}, {x->p0, y->p1}};
+  const glm::vec2 uv4[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+  AppendQuad(c4, uv4, color);
+  return true;
 }
 
 void RenderDevice::DrawTriangles(const Texture* texture,

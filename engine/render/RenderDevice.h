@@ -135,11 +135,17 @@ class RenderDevice {
   // `whole`: the drawing may sample anywhere (meshes, turned texture coordinates, blends where
   // a transparent texel still changes the target), so the texture is held whole from then on.
   bool BeginBatch(const Texture* texture, BlendMode blend, std::size_t vertexCount, bool whole);
+  void AppendQuad(const glm::vec2 corners[4], const glm::vec2 uvs[4], const Color& color);
+  bool AppendUprightCopy(const Texture* texture, const glm::vec2 corners[4], const glm::vec2 uvs[4],
+                         const Color& color);
 
   bool headless_;
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  // SDL's software renderer draws an upright textured quad as a copy of whole texels into
+  // whole pixels; DrawQuad prepares such quads for it (see AppendUprightCopy).
+  bool softwareCopies_ = false;
   RenderTexture* target_ = nullptr;
   std::unordered_map<const Texture*, Entry> textures_;
 

@@ -267,9 +267,18 @@ engine::Routine RaceDemoDirector::RunRace(LevelData* level, Difficulty difficult
   const bool shots = !settings.screenshot.empty();
   bool flipShot = !shots, hitShot = !shots, raceShot = !shots;
   float hitAt = -1.0f;
+  float nextTimedShot = settings.shotEvery;
   const float limit = settings.maxRaceSeconds;
   co_await engine::Until([&, raceInfo] {
     VehicleControllerV2* me = player.get();
+    // A picture every few seconds of race time, to look along a whole track.
+    if (shots && settings.shotEvery > 0.0f && raceInfo->RaceTime() >= nextTimedShot) {
+      char at[16];
+      std::snprintf(at, sizeof at, "-t%03d-", static_cast<int>(nextTimedShot));
+      if (auto* rs = engine::RenderSystem::instance())
+        rs->RequestScreenshot(ShotPath(settings.screenshot, at + std::to_string(number)));
+      nextTimedShot += settings.shotEvery;
+    }
     if (!flipShot && me != nullptr && me->FlipCount >= 1 && !me->IsGrounded()) {
       flipShot = true;
       shoot("flip");

@@ -41,6 +41,7 @@ class RaceDemoDirector : public engine::Component {
     std::string cup;                       // cups: drawn from the seed when empty
     float maxRaceSeconds = 300.0f;         // a car that never arrives ends the demo as failed
     std::string screenshot;                // written at the end; a mid-race one next to it
+    float shotEvery = 0.0f;                // with a screenshot: one more every so many race s
     bool quitWhenDone = true;
   };
 

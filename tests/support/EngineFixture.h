@@ -33,6 +33,8 @@ class EngineTest : public ::testing::Test {
     options.fixedDeltaTime = 0.02f;
     options.seed = seed;
     options.drawHeadless = drawHeadless;
+    options.windowWidth = windowWidth;
+    options.windowHeight = windowHeight;
     options.assetsDir = assetsDir;
     options.dataDir = dataDir;
     options.generatedDir = generatedDir;
@@ -49,6 +51,8 @@ class EngineTest : public ::testing::Test {
   float frameTime = 0.02f;
   std::uint32_t seed = 1;
   bool drawHeadless = true;  // off: frames are drawn only for screenshots
+  int windowWidth = 1280;    // the headless screen's size
+  int windowHeight = 720;
   std::string assetsDir;     // empty: no data, no scene files
   std::string dataDir;       // the private files folder; empty: none
   std::string generatedDir;  // art and sound made at build time; empty: none

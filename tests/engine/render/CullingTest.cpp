@@ -152,7 +152,7 @@ TEST_F(CullingTest, AMeshTakesANewTintAndANewMeshAtOnce) {
 namespace {
 
 // A hill against an empty sky, as a background layer's picture: the sprite draws only its
-// strips, and gives the picture the whole quad gives (drawn here by a mesh), flipped or not.
+// strips, and gives the picture the whole quad gives (texel for pixel here), flipped or not.
 TEST_F(CullingTest, ABigSpriteDrawsOnlyWhatItShowsAndLooksTheSame) {
   MakeCamera(160, 80, 2.5f);  // 16 pixels a unit, texels on pixels
   auto tex = engine::Texture2D::Create(192, 64, Color(0, 0, 0, 0));
@@ -169,13 +169,15 @@ TEST_F(CullingTest, ABigSpriteDrawsOnlyWhatItShowsAndLooksTheSame) {
     Frames(1);
     auto strips = ReadBack();
     engine::Destroy(sr->gameObject());
-    auto* go = engine::GameObject::Create("Quad");
-    go->transform()->SetLocalScale({flip ? -12.0f : 12.0f, flip ? -4.0f : 4.0f, 1});
-    auto* mesh = go->AddComponent<engine::MeshRenderer>();
-    mesh->material()->SetTexture("_MainTex", tex);
-    Frames(1);
-    auto whole = ReadBack();
-    engine::Destroy(go);
+    // The whole picture as it lands: 192×64 texels centred on the 160×80 view, over black.
+    auto whole = engine::Texture2D::Create(160, 80, Color::black());
+    for (int y = 0; y < 80; ++y)
+      for (int x = 0; x < 160; ++x) {
+        const int tx = x + 16, ty = y - 8;
+        if (ty < 0 || ty >= 64) continue;
+        const Color t = tex->GetPixel(flip ? 191 - tx : tx, flip ? 63 - ty : ty);
+        whole->SetPixel(x, y, Color(t.r * t.a, t.g * t.a, t.b * t.a, 1));
+      }
     SCOPED_TRACE(flip);
     // Texture coordinates come out a hair apart, so a texel may land one pixel over; anything
     // further off (a missing strip, a wrong flip) has no match nearby.
