@@ -127,15 +127,14 @@ RenderDevice::RenderDevice(const Options& options) : headless_(options.headless)
     if (!renderer_)
       Log::Error(std::string("cannot create the software renderer: ") + SDL_GetError());
   }
-  SDL_RendererInfo info{};
-  softwareCopies_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
-                    (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   vertices_.reserve(4096);
   indices_.reserve(6144);
   if (window_) SDL_AddEventWatch(WatchReset, &lost_);
   SDL_RendererInfo info{};
-  cropping_ = !headless_ && renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
-              (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+  const bool software = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                        (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  cropping_ = !headless_ && renderer_ && !software;
+  softwareCopies_ = software;
   g_current = this;
 }
 

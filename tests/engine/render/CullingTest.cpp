@@ -255,7 +255,7 @@ TEST(OpaqueContentTest, SmallPicturesAreOpaqueOrPlainWhiteOnlyWithTheirBorder) {
 
 // A hill picture with a solid foot, filling a 320x240 target over a coloured sky: its opaque
 // rows are drawn without blending and the picture is what blending everything gives (the
-// whole quad, drawn here by a mesh); a see-through tint keeps everything blended.
+// whole picture, tinted, over the sky); a see-through tint keeps everything blended.
 TEST_F(CullingTest, OpaquePartsDrawUnblendedAndLookTheSame) {
   auto* cam = MakeCamera(320, 240, 7.5f);  // 16 pixels a unit
   cam->backgroundColor = Color(0.4f, 0.7f, 1.0f, 1);
@@ -275,14 +275,13 @@ TEST_F(CullingTest, OpaquePartsDrawUnblendedAndLookTheSame) {
     const std::uint64_t unblended = device.trianglesUnblended();
     auto cut = ReadBack();
     engine::Destroy(sr->gameObject());
-    auto* go = engine::GameObject::Create("Quad");
-    go->transform()->SetLocalScale({20.0f, 15.0f, 1});
-    auto* mesh = go->AddComponent<engine::MeshRenderer>();
-    mesh->material()->SetTexture("_MainTex", tex);
-    mesh->material()->SetColor("_Color", Color(0.9f, 1, 0.95f, alpha));
-    Frames(1);
-    auto whole = ReadBack();
-    engine::Destroy(go);
+    // The whole picture as it lands, texel for pixel, tinted and blended over the sky.
+    auto whole = engine::Texture2D::Create(320, 240);
+    for (int y = 0; y < 240; ++y)
+      for (int x = 0; x < 320; ++x) {
+        const Color t = tex->GetPixel(x, y) * Color(0.9f, 1, 0.95f, alpha);
+        whole->SetPixel(x, y, Color::Lerp(cam->backgroundColor, Color(t.r, t.g, t.b, 1), t.a));
+      }
     if (alpha >= 1.0f) {
       EXPECT_GT(unblended, 8u);
     } else {
