@@ -200,6 +200,27 @@ void RenderDevice::RecreateTextures() {
   if (target) SetTarget(target);
 }
 
+std::size_t RenderDevice::EvictUnused(std::uint64_t frames) {
+  std::size_t freed = 0;
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    Entry& e = it->second;
+    if (e.target || e.lastUsed + frames > frame_) {
+      ++it;
+      continue;
+    }
+    if (e.texture) {
+      if (e.texture == batchTexture_) Flush();
+      SDL_DestroyTexture(e.texture);
+      freed += static_cast<std::size_t>(e.held.width) * static_cast<std::size_t>(e.held.height) * 4;
+    }
+    it = textures_.erase(it);
+  }
+#ifdef __GLIBC__
+  if (freed >= (std::size_t{1} << 20)) malloc_trim(0);
+#endif
+  return freed;
+}
+
 std::size_t RenderDevice::textureBytes() const {
   std::size_t total = 0;
   for (const auto& [tex, e] : textures_)
@@ -219,6 +240,8 @@ RenderDevice::Entry* RenderDevice::Prepare(const Texture* texture, bool whole) {
   Entry& e = textures_[texture];
   const int w = texture->width(), h = texture->height();
   auto* rt = dynamic_cast<const RenderTexture*>(texture);
+  e.lastUsed = frame_;
+  e.target = rt != nullptr;
   if (rt) {
     if (!e.texture || e.width != w || e.height != h) {
       if (e.texture) {
@@ -542,6 +565,7 @@ void RenderDevice::Flush() {
 
 void RenderDevice::Present() {
   Flush();
+  ++frame_;
   if (renderer_ && window_) SDL_RenderPresent(renderer_);
 }
 

@@ -117,6 +117,12 @@ class RenderDevice {
   // accelerated renderers, off for the software one.
   void SetCropping(bool on) { cropping_ = on; }
   bool cropping() const { return cropping_; }
+  // Drops the GPU copies of pictures not drawn in the last `frames` presented frames (render
+  // targets keep theirs: their content exists nowhere else); they are made again from their
+  // pixels or files if drawn later. Returns the bytes freed.
+  std::size_t EvictUnused(std::uint64_t frames);
+  std::uint64_t framesPresented() const { return frame_; }
+  bool holds(const Texture* texture) const { return textures_.count(texture) != 0; }
   // GPU copies held now: count and bytes (4 per texel).
   std::size_t textureCount() const { return textures_.size(); }
   std::size_t textureBytes() const;
@@ -129,6 +135,8 @@ class RenderDevice {
     int height = 0;
     RectInt held;        // the part on the GPU, in texels
     bool whole = false;  // once something needed every texel (a blit), never cropped again
+    bool target = false;
+    std::uint64_t lastUsed = 0;  // frame_ when last drawn
   };
   Entry* Prepare(const Texture* texture, bool whole);
   void Drop(const Texture* texture);
@@ -161,7 +169,9 @@ class RenderDevice {
   std::uint64_t unblended_ = 0;
   bool fullscreen_ = false;
   bool lost_ = false;
-  bool cropping_ = false;  // set by the event watch, handled before the next texture is used
+  bool cropping_ = false;
+  std::uint64_t frame_ =
+      0;  // frames presented  // set by the event watch, handled before the next texture is used
 };
 
 }  // namespace engine

@@ -53,10 +53,14 @@ RenderSystem::RenderSystem(const ApplicationOptions& options) {
   Screen::Set(size.x, size.y);
   exitScreenshot_ = options.screenshotPath;
   if (device_->window()) SDL_AddEventWatch(reinterpret_cast<SDL_EventFilter>(&EventWatch), this);
+  SceneManager::sceneLoaded.Add(this, [this](Scene*, LoadSceneMode mode) {
+    if (mode == LoadSceneMode::Single) evictAt_ = frames_ + kSceneSettleFrames;
+  });
   g_instance = this;
 }
 
 RenderSystem::~RenderSystem() {
+  SceneManager::sceneLoaded.Remove(this);
   if (device_->window()) SDL_DelEventWatch(reinterpret_cast<SDL_EventFilter>(&EventWatch), this);
   if (!exitScreenshot_.empty()) {
     if (frames_ == 0) {
@@ -231,6 +235,12 @@ void RenderSystem::Render() {
   // A window's back buffer is gone after presenting; keep a copy for the exit screenshot.
   if (!d.headless() && !exitScreenshot_.empty()) d.ReadScreen(lastFrame_, lastW_, lastH_);
   d.Present();
+  if (evictAt_ >= 0 && frames_ >= evictAt_) {
+    // The previous scenes' pictures are not drawn by this one; what it shows later comes
+    // back from its pixels or file.
+    evictAt_ = -1;
+    d.EvictUnused(static_cast<std::uint64_t>(kSceneSettleFrames));
+  }
 }
 
 }  // namespace engine

@@ -42,6 +42,8 @@ class RenderSystem : public EngineSystem {
   // Writes the next finished frame to `path` as PNG.
   void RequestScreenshot(std::string path);
   int framesDrawn() const { return frames_; }
+  // Frames after a scene loads (not added) before the pictures not drawn since leave the GPU.
+  static constexpr int kSceneSettleFrames = 60;
   // Culling against cameras' views is on unless switched off (to compare with drawing all).
   void SetCulling(bool on) { culling_ = on; }
   // Renderers left out because they lay outside a camera's view, since the start.
@@ -72,6 +74,8 @@ class RenderSystem : public EngineSystem {
   int lastW_ = 0, lastH_ = 0;
   int frames_ = 0;
   int f12Count_ = 0;
+  // A while after a scene replaced the others, pictures only they drew leave the GPU.
+  int evictAt_ = -1;
 };
 
 }  // namespace engine

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/TextureCache.h"
 #include "tests/engine/render/RenderTestSupport.h"
 
@@ -219,6 +221,47 @@ TEST_F(TextureLifeCycleTest, PicturesHeldWithoutTheirEmptyMarginsDrawTheSame) {
   EXPECT_TRUE(back->GetPixel(5, 5) == Color(0, 0, 0, 0));  // the margin, not the clear colour
   EXPECT_TRUE(back->GetPixel(105, 95) == Color(1, 0, 0, 1));
   EXPECT_TRUE(Near(back->GetPixel(130, 110), Color::FromBytes(0, 200, 0, 255)));
+  EXPECT_TRUE(errors.empty());
+}
+
+// A while after a scene replaces the others, what only they drew leaves the GPU; render targets
+// keep their content; a picture shown again is made again from its file.
+TEST_F(TextureLifeCycleTest, PicturesOnlyThePreviousSceneDrewLeaveTheGpu) {
+  auto tex = engine::TextureCache::Get("art/half.png");
+  ASSERT_NE(tex, nullptr);
+  MakeCamera();
+  auto* shown = Put(engine::Sprite::Create(tex, {0, 0, 16, 16}, {0.5f, 0.5f}, 16.0f), {0, 0, 0});
+  auto kept = engine::Texture2D::Create(4, 4, Color(0, 1, 0, 1));  // made in code, drawn on
+  auto* other = Put(engine::Sprite::Create(kept, {0, 0, 4, 4}, {0.5f, 0.5f}, 16.0f), {1, 1, 0});
+  auto canvas = engine::RenderTexture::Create(8, 8);
+  engine::RenderDevice* device = engine::RenderDevice::current();
+  ASSERT_NE(device, nullptr);
+  device->SetTarget(canvas.get());
+  device->Clear({0, 0, 1, 1});
+  device->SetTarget(nullptr);
+  Frames(1);
+  ASSERT_TRUE(device->holds(tex.get()));
+  shown->gameObject()->SetActive(false);
+  engine::SceneManager::sceneLoaded.Invoke(nullptr, engine::LoadSceneMode::Additive);
+  Frames(engine::RenderSystem::kSceneSettleFrames + 1);
+  EXPECT_TRUE(device->holds(tex.get()));  // an added scene leaves the others in place
+  engine::SceneManager::sceneLoaded.Invoke(nullptr, engine::LoadSceneMode::Single);
+  Frames(engine::RenderSystem::kSceneSettleFrames - 1);
+  EXPECT_TRUE(device->holds(tex.get()));  // not yet
+  Frames(1);
+  EXPECT_FALSE(device->holds(tex.get()));
+  EXPECT_TRUE(device->holds(kept.get()));  // drawn every frame
+  EXPECT_TRUE(device->holds(canvas.get()));
+  auto back = Texture2D::Create(8, 8);
+  ASSERT_TRUE(back->ReadPixels(*canvas, {0, 0, 8, 8}, 0, 0));
+  EXPECT_TRUE(back->GetPixel(3, 3) == Color(0, 0, 1, 1));
+  // Shown again: drawn from the file.
+  other->gameObject()->SetActive(false);
+  shown->gameObject()->SetActive(true);
+  Frames(1);
+  auto shot = ReadBack();
+  EXPECT_TRUE(Near(shot->GetPixel(26, 32), {1, 0, 0, 1}));
+  EXPECT_TRUE(Near(shot->GetPixel(38, 32), {0, 0, 0, 1}));
   EXPECT_TRUE(errors.empty());
 }
 
