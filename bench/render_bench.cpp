@@ -1,7 +1,8 @@
 // A real race frame (track, parallax, nine cars, particles, HUD, 5 s after the green light)
 // drawn through the engine against the same visible geometry handed straight to SDL; and a
-// synthetic frame (500 sprites, 20 texts) drawn both ways. 1280x720. ZK_BENCH_WINDOW=1 opens a
-// window (e.g. under xvfb-run) instead of the headless software renderer.
+// synthetic frame (500 sprites, 20 texts) drawn both ways. 1280x720 (ZK_BENCH_SIZE=WxH for the
+// race frame). ZK_BENCH_WINDOW=1 opens a window (e.g. under xvfb-run) instead of the headless
+// software renderer.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -122,6 +123,14 @@ bool StartRealRace(bench::Race& race) {
     unsetenv("SDL_VIDEODRIVER");
     o.headless = false;
   }
+  // ZK_BENCH_SIZE=1920x1080 draws the race frame at another size.
+  if (const char* size = std::getenv("ZK_BENCH_SIZE")) {
+    int w = 0, h = 0;
+    if (std::sscanf(size, "%dx%d", &w, &h) == 2 && w > 0 && h > 0) {
+      o.windowWidth = w;
+      o.windowHeight = h;
+    }
+  }
   if (!bench::StartRace(race, 8, o)) return false;
   const float start = engine::Time::time();
   while (engine::Time::time() - start < 5.0f) engine::Application::Step();
@@ -202,12 +211,26 @@ void BM_RawSdlRealRaceFrame(benchmark::State& state) {
   }
   state.counters["overdraw"] = covered / (static_cast<double>(screen.x) * screen.y);
   state.counters["on_screen"] = triangles > 0 ? onScreen / triangles : 0;
+  // ZK_BENCH_SKIP=3,5 leaves those calls out (numbered as ZK_BENCH_LIST shows them, from 0),
+  // to see what each costs.
+  std::vector<bool> skip(frame.size(), false);
+  if (const char* skipped = std::getenv("ZK_BENCH_SKIP"))
+    for (const char* p = skipped; *p;) {
+      char* end = nullptr;
+      const long i = std::strtol(p, &end, 10);
+      if (end == p) break;
+      if (i >= 0 && static_cast<std::size_t>(i) < skip.size())
+        skip[static_cast<std::size_t>(i)] = true;
+      p = *end ? end + 1 : end;
+    }
   const bench::SdlCounts before = bench::g_sdl;
   for (auto _ : state) {
     SDL_SetRenderTarget(r, nullptr);
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
-    for (const Recorded& rec : frame) {
+    for (std::size_t k = 0; k < frame.size(); ++k) {
+      if (skip[k]) continue;
+      const Recorded& rec = frame[k];
       if (rec.texture)
         SDL_SetTextureBlendMode(rec.texture, rec.blend);
       else

@@ -38,6 +38,7 @@ class SkeletonGraphic : public Graphic {
 
   bool Raycast(glm::vec2, const Camera*) const override { return false; }
   void Draw(const UIDrawContext& context) override;
+  bool DrawsInsideRect() const override { return false; }
 
  private:
   SkeletonInstance instance_;

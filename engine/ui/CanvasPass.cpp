@@ -39,10 +39,34 @@ RectInt Intersect(const RectInt& a, const RectInt& b) {
   return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
+std::uint64_t g_culled = 0;
+
 struct Walk {
   glm::mat4 toPx;
   RenderDevice* device = nullptr;
   std::vector<Graphic*> drawn;
+
+  // The graphic's rectangle lies wholly outside what can show: the target, or the mask.
+  bool OffTarget(const Graphic& g, const std::optional<RectInt>& clip) const {
+    const RectTransform* rt = g.rectTransform();
+    if (rt == nullptr) return false;
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    for (const glm::vec3& c : rt->GetWorldCorners()) {
+      const glm::vec4 p = toPx * glm::vec4(c, 1);
+      lo = glm::min(lo, glm::vec2(p));
+      hi = glm::max(hi, glm::vec2(p));
+    }
+    const glm::ivec2 size = device->targetSize();
+    float x0 = 0, y0 = 0, x1 = static_cast<float>(size.x), y1 = static_cast<float>(size.y);
+    if (clip) {
+      x0 = std::max(x0, static_cast<float>(clip->x));
+      y0 = std::max(y0, static_cast<float>(clip->y));
+      x1 = std::min(x1, static_cast<float>(clip->x + clip->width));
+      y1 = std::min(y1, static_cast<float>(clip->y + clip->height));
+    }
+    // A pixel of slack for rounding at the edges.
+    return hi.x < x0 - 1 || lo.x > x1 + 1 || hi.y < y0 - 1 || lo.y > y1 + 1;
+  }
 
   void Prepare(GameObject& go) {
     if (!go.activeInHierarchy()) return;
@@ -65,8 +89,14 @@ struct Walk {
     }
     if (alpha > 0.0f) {
       UIDrawContext ctx{*device, toPx, alpha};
-      for (auto* g : go.GetComponents<Graphic>())
-        if (g->enabled()) g->Draw(ctx);
+      for (auto* g : go.GetComponents<Graphic>()) {
+        if (!g->enabled()) continue;
+        if (g->DrawsInsideRect() && OffTarget(*g, clip)) {
+          ++g_culled;
+          continue;
+        }
+        g->Draw(ctx);
+      }
     }
     Transform* t = go.transform();
     for (int i = 0; i < t->childCount(); ++i) DrawTree(*t->GetChild(i)->gameObject(), alpha, clip);
@@ -122,6 +152,10 @@ void CanvasPass::Draw(Canvas& canvas, RenderDevice& device, const Camera* throug
   w.Prepare(*canvas.gameObject());
   w.DrawTree(*canvas.gameObject(), 1.0f, std::nullopt);
   device.SetClip(std::nullopt);
+}
+
+std::uint64_t CanvasPass::graphicsCulled() {
+  return g_culled;
 }
 
 void CanvasPass::Raycast(Canvas& canvas, glm::vec2 screen, std::vector<RaycastResult>& out) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -22,6 +23,8 @@ class CanvasPass {
   static void Raycast(Canvas& canvas, glm::vec2 screen, std::vector<RaycastResult>& out);
   // Draws the screen-space canvases that belong with `camera` (nullptr: the overlay ones).
   static void DrawScreenCanvases(RenderDevice& device, const Camera* camera);
+  // Graphics left out so far because their rectangle lay wholly off the target or its mask.
+  static std::uint64_t graphicsCulled();
 };
 
 }  // namespace engine

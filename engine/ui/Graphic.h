@@ -35,6 +35,9 @@ class Graphic : public Component {
 
   virtual void Prepare(RenderDevice& /*device*/) {}
   virtual void Draw(const UIDrawContext& context) = 0;
+  // Whether everything Draw puts down lies within the rectangle, so that a rectangle off screen
+  // need not be drawn. Graphics that may spill over (texts, skeletons) say no.
+  virtual bool DrawsInsideRect() const { return true; }
 };
 
 }  // namespace engine

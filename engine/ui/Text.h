@@ -56,6 +56,7 @@ class Text : public Graphic {
   std::string GetLinkText(int index);
 
   void Draw(const UIDrawContext& context) override;
+  bool DrawsInsideRect() const override { return false; }  // lines may run past it
 
  private:
   // Screen pixels per canvas unit of this rectangle.

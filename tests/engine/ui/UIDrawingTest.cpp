@@ -4,6 +4,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasPass.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/ui/UITestSupport.h"
@@ -120,6 +121,35 @@ TEST_F(UIDrawingTest, TextDrawsInItsColourInsideItsRectangle) {
     }
   EXPECT_GT(yellow, 100);
   EXPECT_EQ(outside, 0);
+}
+
+// Images off the screen or outside their mask are not drawn at all, and the picture is the same;
+// a text whose box is off screen is still drawn (its lines may run onto the screen).
+TEST_F(UIDrawingTest, GraphicsOffTheScreenOrTheirMaskAreLeftOut) {
+  auto* canvas = MakeCanvas();
+  auto* shown = MakeImage(canvas->transform(), {100, 100}, 40, "Shown");
+  shown->color = {1, 0, 0, 1};
+  auto* edge = MakeImage(canvas->transform(), {-15, 100}, 40, "Edge");  // half on screen
+  edge->color = {0, 0, 1, 1};
+  MakeImage(canvas->transform(), {-100, 100}, 40, "Left");
+  MakeImage(canvas->transform(), {640, 2000}, 40, "Above");
+  auto* mask = MakeImage(canvas->transform(), {700, 100}, 40, "Mask");
+  mask->color = Color::clear();
+  mask->gameObject()->AddComponent<engine::RectMask2D>();
+  MakeImage(mask->transform(), {200, 0}, 20, "Hidden");  // well right of the 40 px mask
+  auto* label = engine::GameObject::Create("Label", canvas->transform());
+  auto* rt = engine::RectTransform::Ensure(label);
+  rt->SetAnchorMin({0, 0});
+  rt->SetAnchorMax({0, 0});
+  rt->SetAnchoredPosition({-300, 300});
+  rt->SetSizeDelta({20, 20});
+  label->AddComponent<engine::Text>()->SetText("x");
+  const std::uint64_t before = engine::CanvasPass::graphicsCulled();
+  Draw();
+  EXPECT_EQ(engine::CanvasPass::graphicsCulled() - before, 3u);  // Left, Above, Hidden
+  EXPECT_TRUE(At(100, 100) == Color(1, 0, 0, 1));
+  EXPECT_TRUE(At(2, 100) == Color(0, 0, 1, 1));
+  EXPECT_TRUE(At(740, 100) == Color::black());
 }
 
 }  // namespace
