@@ -1,3 +1,4 @@
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,6 +47,34 @@ void WriteWav(const fs::path& path, float seconds, int rate = 22050) {
   f.write("data", 4);
   u32(bytes);
   f.write(reinterpret_cast<const char*>(samples.data()), bytes);
+}
+
+// A 16-bit PCM WAV of a tone at `rate` with `channels`; the data chunk may claim `extra` bytes
+// more than are written (a cut-off file).
+std::vector<std::int16_t> WriteTune(const fs::path& path, float seconds, int rate, int channels,
+                                    std::uint32_t extra = 0) {
+  const auto frames = static_cast<std::uint32_t>(seconds * static_cast<float>(rate));
+  std::vector<std::int16_t> samples(static_cast<std::size_t>(frames) * channels);
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    samples[i] = static_cast<std::int16_t>(9000 * std::sin((i / channels) * 0.03 + i % channels));
+  std::ofstream f(path, std::ios::binary);
+  auto u32 = [&](std::uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](std::uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+  const auto bytes = static_cast<std::uint32_t>(samples.size() * 2);
+  f.write("RIFF", 4);
+  u32(36 + bytes + extra);
+  f.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);
+  u16(static_cast<std::uint16_t>(channels));
+  u32(static_cast<std::uint32_t>(rate));
+  u32(static_cast<std::uint32_t>(rate * channels * 2));
+  u16(static_cast<std::uint16_t>(channels * 2));
+  u16(16);
+  f.write("data", 4);
+  u32(bytes + extra);
+  f.write(reinterpret_cast<const char*>(samples.data()), bytes);
+  return samples;
 }
 
 class AudioTest : public testing_support::EngineTest {
@@ -197,6 +226,60 @@ TEST_F(AudioTest, UnreadableSoundsAreReportedAndPlayNothing) {
   s->Play();
   Frames(2);
   EXPECT_FALSE(s->isPlaying());
+}
+
+// Long tunes in the device's format are played from their mapped file, not decoded into memory;
+// anything else (short, other format, cut off) still plays as before.
+TEST_F(AudioTest, LongTunesInTheDeviceFormatPlayFromTheirFile) {
+  auto* audio = engine::AudioSystem::Instance();
+  const int rate = audio->frequency(), channels = audio->deviceChannels();
+  const auto samples = WriteTune(dir / "tune.wav", 6.0f, rate, channels);
+  auto tune = engine::AudioClip::FromFile((dir / "tune.wav").string(), "tune");
+  ASSERT_NE(tune, nullptr);
+  EXPECT_TRUE(tune->mapped());
+  EXPECT_EQ(tune->bytes(), 0u);
+  EXPECT_NEAR(tune->length(), 6.0f, 0.001f);
+  EXPECT_NEAR(tune->peak(), 9000.0f / 32768.0f, 0.001f);
+  ASSERT_NE(tune->chunk(), nullptr);
+  ASSERT_EQ(tune->chunk()->alen, samples.size() * 2);
+  const auto* played = reinterpret_cast<const std::int16_t*>(tune->chunk()->abuf);
+  EXPECT_TRUE(std::equal(samples.begin(), samples.end(), played));
+  clip = std::move(tune);
+  auto* s = Source();
+  s->Play();
+  Frames(10);
+  EXPECT_TRUE(s->isPlaying());
+  s->Stop();
+  Frames(2);
+  clip->Unload();  // unmapped; mapped again when next asked for
+  EXPECT_FALSE(clip->mapped());
+  ASSERT_NE(clip->chunk(), nullptr);
+  EXPECT_TRUE(clip->mapped());
+
+  struct Case {
+    const char* name;
+    float seconds;
+    int rate;
+    int channels;
+    std::uint32_t extra;
+    bool mapped;
+  };
+  const Case cases[] = {
+      {"short", 0.5f, rate, channels, 0, false},
+      {"mono", 12.0f, rate, 1, 0, false},
+      {"other rate", 8.0f, 22050, channels, 0, false},
+      {"cut off", 6.0f, rate, channels, 400000, true},
+  };
+  for (const Case& c : cases) {
+    const fs::path path = dir / (std::string(c.name) + ".wav");
+    WriteTune(path, c.seconds, c.rate, c.channels, c.extra);
+    auto other = engine::AudioClip::FromFile(path.string(), c.name);
+    ASSERT_NE(other, nullptr) << c.name;
+    EXPECT_EQ(other->mapped(), c.mapped) << c.name;
+    EXPECT_EQ(other->bytes() > 0, !c.mapped) << c.name;
+    // What the file holds, never what its header claims beyond it.
+    EXPECT_NEAR(other->length(), c.seconds, 0.01f) << c.name;
+  }
 }
 
 }  // namespace
