@@ -21,6 +21,7 @@ ENGINE_REGISTER_COMPONENT(Parallaxer);
 namespace {
 constexpr int kBaseOverlap = 20;  // spare tiles beyond one of each sprite
 constexpr float kMinLayerScale = 1.2f;
+constexpr float kTileOverlap = 0.01f;  // units: well under a pixel at any race zoom
 }  // namespace
 
 void Parallaxer::Visit(engine::FieldVisitor& v) {
@@ -200,7 +201,9 @@ void Parallaxer::LayOut() {
     engine::Transform* t = parallaxTransforms[i];
     // A tile drawn a little larger than its picture (to hide hairlines) is spaced by its drawn
     // width: spaced by the picture's, each would overlap the next and every hill would step.
-    const float w = WidthOf(s) * std::abs(t->localScale().x);
+    // Less a hair: neighbours placed through their own transforms then still overlap by a
+    // fraction of a pixel instead of leaving a column of sky when rounded to the screen.
+    const float w = WidthOf(s) * std::abs(t->localScale().x) - kTileOverlap;
     t->SetLocalPosition({offsetPosition.x + (x + w / 2.0f) * scaleX + cameraBoundLeft,
                          offsetPosition.y, t->localPosition().z});
     parallaxRenderers[i]->SetSprite(s);

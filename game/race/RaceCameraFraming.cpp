@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/common.hpp>
+
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics2d/Rigidbody2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture2D.h"
@@ -40,6 +43,20 @@ void RaceCameraFraming::Visit(engine::FieldVisitor& v) {
 float RaceCameraFraming::FramedSize(float carY, float groundY) const {
   const float needed = (std::abs(carY - groundY) + 2.0f * groundMargin) * 0.5f;
   return std::clamp(needed, drivingSize, maxSize);
+}
+
+RaceCameraFraming::BattleView RaceCameraFraming::FrameBattle(glm::vec2 car, glm::vec2 skin,
+                                                             float aspect) const {
+  const glm::vec2 mid = (car + skin) * 0.5f;
+  const float half = std::max(std::abs(skin.y - car.y) * 0.5f,
+                              std::abs(skin.x - car.x) * 0.5f / std::max(aspect, 0.1f));
+  const float size = std::clamp(half + battleMargin, drivingSize * 0.75f, maxSize);
+  if (half + battleMargin <= maxSize) return {mid, size};
+  // A skin thrown at a car far ahead: the middle would show neither. The hit is what the child
+  // waits to see, so the skin stays well inside the view (halfway out from its middle), the
+  // view as near the car as that allows.
+  const glm::vec2 reach(size * aspect * 0.5f, size * 0.5f);
+  return {skin + glm::clamp(mid - skin, -reach, reach), size};
 }
 
 void RaceCameraFraming::Start() {
@@ -108,13 +125,15 @@ void RaceCameraFraming::Update() {
     return;
   }
   const glm::vec3 q = followed->position();
-  const glm::vec2 mid = (p + glm::vec2(q.x, q.y)) * 0.5f;
-  const float half =
-      std::max(std::abs(q.y - p.y) * 0.5f, std::abs(q.x - p.x) * 0.5f * 9.0f / 16.0f);
-  const float wanted = std::clamp(half + battleMargin, drivingSize * 0.75f, maxSize);
-  currentBattleSize =
-      currentBattleSize < 0 ? wanted : currentBattleSize + (wanted - currentBattleSize) * blend;
-  battleFocus->SetPosition({mid.x, mid.y, battleFocus->position().z});
+  const float aspect = engine::Screen::height() > 0
+                           ? static_cast<float>(engine::Screen::width()) /
+                                 static_cast<float>(engine::Screen::height())
+                           : 16.0f / 9.0f;
+  const BattleView view = FrameBattle(p, {q.x, q.y}, aspect);
+  currentBattleSize = currentBattleSize < 0
+                          ? view.size
+                          : currentBattleSize + (view.size - currentBattleSize) * blend;
+  battleFocus->SetPosition({view.centre.x, view.centre.y, battleFocus->position().z});
   battleCamera->SetFollow(battleFocus);
   battleCamera->SetLookAt(battleFocus);
   battleCamera->orthographicSize = currentBattleSize;

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -46,6 +48,14 @@ class RaceCameraFraming : public engine::Component {
 
   // The half-height that shows both the car at `carY` and the ground at `groundY`.
   float FramedSize(float carY, float groundY) const;
+  // The battle view's centre and half-height for the car and the skin (or its victim) on a
+  // screen `aspect` wide: both, or, too far apart for the widest view, the skin kept in view on
+  // the car's side of it.
+  struct BattleView {
+    glm::vec2 centre;
+    float size;
+  };
+  BattleView FrameBattle(glm::vec2 car, glm::vec2 skin, float aspect) const;
   float CurrentDrivingSize() const { return currentSize; }
   engine::SpriteRenderer* Haze() const { return haze; }
   void Start() override;

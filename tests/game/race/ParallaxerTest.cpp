@@ -97,8 +97,9 @@ TEST_F(ParallaxerTest, TilesRunFromTheLeftOfTheViewRepeatingTheSpritesUntilItIsC
   float x = 0.0f;
   for (std::size_t i = 0; i < tiles.size(); ++i) {
     auto* r = tiles[i]->GetComponent<engine::SpriteRenderer>();
-    // Each tile is drawn 1.01 times its picture and spaced by that: the tiles meet, no overlap.
-    const float w = (i % 2 == 0 ? 10.0f : 20.0f) * 1.01f;
+    // Each tile is drawn 1.01 times its picture and spaced by that, less a hair: the tiles
+    // meet, overlapping by a fraction of a pixel so that no column of sky shows between them.
+    const float w = (i % 2 == 0 ? 10.0f : 20.0f) * 1.01f - 0.01f;
     EXPECT_EQ(r->sprite(), i % 2 == 0 ? a : b) << i;
     EXPECT_EQ(r->sortingOrder, -100);
     EXPECT_FLOAT_EQ(r->color.a, 0.5f) << i << ": tiles share the authored tint";

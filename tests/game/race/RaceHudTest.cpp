@@ -384,6 +384,43 @@ TEST_F(RaceCameraTest, TheBackgroundIsVeiledUnderTheTrackAndSharpAtAnySize) {
   EXPECT_LE(pxPerUnitOnScreen / layerSprite->pixelsPerUnit(), 2.0f);
 }
 
+// The battle view frames the car with the thrown skin (or its victim); a skin thrown at a car
+// far ahead stays in view itself rather than the empty middle between them being shown.
+TEST(RaceBattleFraming, TheCarAndTheSkinShareTheViewOrTheSkinKeepsIt) {
+  auto* framing = engine::GameObject::Create("Framing")->AddComponent<zk::RaceCameraFraming>();
+  struct Case {
+    const char* name;
+    glm::vec2 skin;
+    float aspect;
+    bool both;  // the car fits too
+  };
+  const Case cases[] = {{"near", {12, 2}, 16.0f / 9.0f, true},
+                        {"far ahead", {150, -3}, 16.0f / 9.0f, false},
+                        {"far ahead and below", {90, -70}, 16.0f / 9.0f, false},
+                        {"far ahead at 4:3", {70, 0}, 4.0f / 3.0f, false}};
+  const glm::vec2 car(0, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto view = framing->FrameBattle(car, c.skin, c.aspect);
+    EXPECT_LE(view.size, framing->maxSize);
+    auto inView = [&](glm::vec2 p) {
+      return std::abs(p.x - view.centre.x) <= view.size * c.aspect + 1e-3f &&
+             std::abs(p.y - view.centre.y) <= view.size + 1e-3f;
+    };
+    EXPECT_TRUE(inView(c.skin));
+    // Well inside, not at an edge.
+    EXPECT_LE(std::abs(c.skin.x - view.centre.x), view.size * c.aspect / 2 + 0.01f);
+    EXPECT_EQ(inView(car), c.both);
+    // Never past the skin, and as near the car as keeping the skin allows.
+    EXPECT_GE(view.centre.x, std::min(car.x, c.skin.x));
+    EXPECT_LE(view.centre.x, std::max(car.x, c.skin.x));
+    if (!c.both) {
+      EXPECT_NEAR(std::abs(c.skin.x - view.centre.x), view.size * c.aspect / 2, 0.01f);
+    }
+  }
+  engine::Destroy(framing->gameObject());
+}
+
 TEST(RaceTeamZoomTiming, ACameraAlreadyAtTheFirstSizeSkipsThatStep) {
   for (const float size : {16.0f, 10.0f}) {
     zk::RaceInfoData info;
