@@ -3,6 +3,7 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <map>
 #include <unordered_map>
 
@@ -81,6 +82,13 @@ TTF_Font* FontLibrary::Open(const std::string& file, int pixelSize) {
   return f;
 }
 
+std::size_t FontLibrary::OpenCount() {
+  std::size_t n = 0;
+  for (const auto& [key, font] : L().fonts)
+    if (font != nullptr) ++n;
+  return n;
+}
+
 std::vector<TTF_Font*> FontLibrary::Chain(const FontAsset& font, int pixelSize) {
   std::vector<TTF_Font*> out;
   auto add = [&](TTF_Font* f) {
@@ -91,6 +99,49 @@ std::vector<TTF_Font*> FontLibrary::Chain(const FontAsset& font, int pixelSize) 
   for (auto& fam : font.fallbacks) add(Open(FindFamily(fam), pixelSize));
   if (out.empty()) add(Open(FindFamily("DejaVu Sans"), pixelSize));
   return out;
+}
+
+FontChain::FontChain(const FontAsset& font, int pixelSize) : pixelSize_(pixelSize) {
+  auto add = [&](std::string file) {
+    if (!file.empty() && std::find(files_.begin(), files_.end(), file) == files_.end())
+      files_.push_back(std::move(file));
+  };
+  if (!font.file.empty()) add(Application::ResolveAssetPath(font.file));
+  add(FontLibrary::FindFamily(font.family, font.style));
+  for (auto& fam : font.fallbacks) add(FontLibrary::FindFamily(fam));
+  fonts_.assign(files_.size(), nullptr);
+  tried_.assign(files_.size(), false);
+}
+
+TTF_Font* FontChain::At(std::size_t i) {
+  if (!tried_[i]) {
+    tried_[i] = true;
+    fonts_[i] = FontLibrary::Open(files_[i], pixelSize_);
+  }
+  return fonts_[i];
+}
+
+TTF_Font* FontChain::front() {
+  for (std::size_t i = 0; i < files_.size(); ++i)
+    if (TTF_Font* f = At(i)) return f;
+  if (!lastResort_) {
+    // Nothing of the asset opens: the font every desktop has.
+    lastResort_ = true;
+    const std::string file = FontLibrary::FindFamily("DejaVu Sans");
+    if (!file.empty()) {
+      files_.push_back(file);
+      fonts_.push_back(nullptr);
+      tried_.push_back(false);
+      return At(files_.size() - 1);
+    }
+  }
+  return nullptr;
+}
+
+TTF_Font* FontChain::Find(char32_t c) {
+  for (std::size_t i = 0; i < files_.size(); ++i)
+    if (TTF_Font* f = At(i); f && TTF_GlyphIsProvided32(f, c)) return f;
+  return nullptr;
 }
 
 }  // namespace engine

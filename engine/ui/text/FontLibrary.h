@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,31 @@ class FontLibrary {
   // different family).
   static std::string FindFamily(const std::string& family, const std::string& style = {});
   static TTF_Font* Open(const std::string& file, int pixelSize);
-  // The chain of fonts for an asset at a size: its own font first, then the fallbacks.
+  // Fonts opened so far (one per file and size).
+  static std::size_t OpenCount();
+  // The chain of fonts for an asset at a size, all opened: its own font first, then the
+  // fallbacks.
   static std::vector<TTF_Font*> Chain(const FontAsset& font, int pixelSize);
+};
+
+// The same chain, opened only as far as the characters asked for need: text in one script
+// never opens the other scripts' fonts (each open font at each size holds its tables and
+// glyph caches in memory).
+class FontChain {
+ public:
+  FontChain(const FontAsset& font, int pixelSize);
+  // The first font of the chain that opens; nullptr when none does.
+  TTF_Font* front();
+  // The first font providing `c`; nullptr when none does.
+  TTF_Font* Find(char32_t c);
+
+ private:
+  TTF_Font* At(std::size_t i);
+  std::vector<std::string> files_;
+  std::vector<TTF_Font*> fonts_;
+  std::vector<bool> tried_;
+  int pixelSize_;
+  bool lastResort_ = false;
 };
 
 }  // namespace engine

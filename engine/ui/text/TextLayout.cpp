@@ -118,11 +118,10 @@ RunCache& Cache() {
   return c;
 }
 
-TTF_Font* PickFont(const std::vector<TTF_Font*>& chain, char32_t c, TTF_Font* previous) {
+TTF_Font* PickFont(FontChain& chain, char32_t c, TTF_Font* previous) {
   if (previous && ScriptOf(c) == Script::Common && TTF_GlyphIsProvided32(previous, c))
     return previous;
-  for (TTF_Font* f : chain)
-    if (TTF_GlyphIsProvided32(f, c)) return f;
+  if (TTF_Font* f = chain.Find(c)) return f;
   return previous ? previous : chain.front();
 }
 
@@ -155,8 +154,8 @@ TextLayout TextLayout::Build(const Request& req) {
   const FontAsset& fontAsset = req.font ? *req.font : *FontAsset::Default();
   const int px = std::clamp(
       static_cast<int>(std::lround(static_cast<float>(req.pixelSize) * fontAsset.scale)), 1, 512);
-  const std::vector<TTF_Font*> chain = FontLibrary::Chain(fontAsset, px);
-  if (chain.empty()) return out;
+  FontChain chain(fontAsset, px);
+  if (!chain.front()) return out;
   const TextMarkup markup = TextMarkup::Parse(req.text);
   for (auto& l : markup.links)
     out.links.push_back({l.id, Utf32ToUtf8(markup.text.substr(l.begin, l.end - l.begin))});

@@ -6,6 +6,8 @@
 
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/text/FontAsset.h"
+#include "engine/ui/text/FontLibrary.h"
 #include "engine/ui/text/TextLayout.h"
 #include "engine/ui/text/TextMarkup.h"
 #include "tests/engine/ui/UITestSupport.h"
@@ -49,6 +51,31 @@ TEST(TextLayoutTest, MixedDirectionsComeOutInVisualOrder) {
     for (std::size_t i = 1; i < l.boxes.size(); ++i)
       EXPECT_GE(l.boxes[i].x, l.boxes[i - 1].x) << c.text;
   }
+}
+
+// Each font open at each size holds its tables and glyph caches: a fallback for another script
+// opens only when a text needs one of its characters.
+TEST(TextLayoutTest, FallbackFontsOpenOnlyForTextThatNeedsThem) {
+  engine::FontAsset font;
+  font.family = "Comfortaa";
+  font.style = "Bold";
+  font.fallbacks = {"Noto Sans Hebrew", "Noto Sans Arabic", "DejaVu Sans"};
+  auto lay = [&](const std::string& text) {
+    TextLayout::Request r;
+    r.text = text;
+    r.font = &font;
+    r.pixelSize = 41;  // a size nothing else uses
+    return TextLayout::Build(r);
+  };
+  const std::size_t before = engine::FontLibrary::OpenCount();
+  EXPECT_GT(lay("Hello, world").width, 0);
+  EXPECT_EQ(engine::FontLibrary::OpenCount(), before + 1);
+  const TextLayout arabic = lay("مرحبا");
+  EXPECT_GT(arabic.width, 0);
+  const std::size_t withArabic = engine::FontLibrary::OpenCount();
+  EXPECT_GE(withArabic, before + 2);  // Comfortaa has no Arabic: the fallbacks up to one that has
+  EXPECT_GT(lay("Hello again").width, 0);
+  EXPECT_EQ(engine::FontLibrary::OpenCount(), withArabic);
 }
 
 TEST(TextLayoutTest, ArabicLettersJoin) {
