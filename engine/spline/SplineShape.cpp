@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include <glm/common.hpp>
@@ -206,13 +207,80 @@ void SplineShape::BuildFill() {
   const float scale = fillTextureScale > 1e-6f ? fillTextureScale : 1.0f;
   if (edge_.size() < 2) return;
   if (spline_.isOpenEnded) {
-    float low = edge_[0].y;
-    for (auto& p : edge_) low = std::min(low, p.y);
+    float low = edge_[0].y, minX = edge_[0].x, maxX = edge_[0].x;
+    for (auto& p : edge_) {
+      low = std::min(low, p.y);
+      minX = std::min(minX, p.x);
+      maxX = std::max(maxX, p.x);
+    }
     const float bottom = low - std::max(0.0f, fillDepth);
+    const double c0d = std::floor(minX / scale), c1d = std::floor(maxX / scale);
+    if (!(c1d - c0d < 4096.0)) {
+      // Absurd widths: one column per segment, as AddTiled guards.
+      for (std::size_t i = 0; i + 1 < edge_.size(); ++i) {
+        glm::vec2 a = edge_[i], b = edge_[i + 1];
+        if (b.x < a.x) std::swap(a, b);
+        AddTiled({{a.x, bottom}, {b.x, bottom}, b, a}, scale, fill_);
+      }
+      return;
+    }
+    // Under each repeat column the ground is one block up to the edge's lowest point there:
+    // a few large triangles, which a rasteriser can treat as covering whole tiles (hiding what
+    // was drawn behind). Above it, one piece per segment up to the edge. Same area, same uvs.
+    const int c0 = static_cast<int>(c0d), c1 = static_cast<int>(c1d);
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<float> lowIn(static_cast<std::size_t>(c1 - c0 + 1), inf);
+    // The segment's part inside column c: end points, left to right; false when it has none.
+    auto part = [&](glm::vec2 a, glm::vec2 b, int c, glm::vec2& pa, glm::vec2& pb) {
+      const float xl = std::max(a.x, static_cast<float>(c) * scale);
+      const float xr = std::min(b.x, static_cast<float>(c + 1) * scale);
+      if (xr < xl) return false;
+      auto at = [&](float x) {
+        if (!(b.x > a.x)) return glm::vec2(x, x == a.x ? a.y : b.y);
+        if (x == a.x) return a;
+        if (x == b.x) return b;
+        return glm::vec2(x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x));
+      };
+      pa = at(xl);
+      pb = at(xr);
+      return true;
+    };
+    auto columnsOf = [&](glm::vec2 a, glm::vec2 b, int& first, int& last) {
+      first = std::max(c0, static_cast<int>(std::floor(a.x / scale)));
+      last = std::min(c1, static_cast<int>(std::floor(b.x / scale)));
+    };
     for (std::size_t i = 0; i + 1 < edge_.size(); ++i) {
       glm::vec2 a = edge_[i], b = edge_[i + 1];
       if (b.x < a.x) std::swap(a, b);
-      AddTiled({{a.x, bottom}, {b.x, bottom}, b, a}, scale, fill_);
+      int first = 0, last = -1;
+      columnsOf(a, b, first, last);
+      for (int c = first; c <= last; ++c) {
+        glm::vec2 pa, pb;
+        if (!part(a, b, c, pa, pb)) continue;
+        float& l = lowIn[static_cast<std::size_t>(c - c0)];
+        l = std::min({l, pa.y, pb.y, a.x == b.x ? std::min(a.y, b.y) : inf});
+      }
+    }
+    for (int c = c0; c <= c1; ++c) {
+      const float l = lowIn[static_cast<std::size_t>(c - c0)];
+      const float xl = std::max(minX, static_cast<float>(c) * scale);
+      const float xr = std::min(maxX, static_cast<float>(c + 1) * scale);
+      if (l == inf || !(l > bottom) || !(xr > xl)) continue;
+      AddTiled({{xl, bottom}, {xr, bottom}, {xr, l}, {xl, l}}, scale, fill_);
+    }
+    for (std::size_t i = 0; i + 1 < edge_.size(); ++i) {
+      glm::vec2 a = edge_[i], b = edge_[i + 1];
+      if (b.x < a.x) std::swap(a, b);
+      if (!(b.x > a.x)) continue;  // an upright segment covers nothing
+      int first = 0, last = -1;
+      columnsOf(a, b, first, last);
+      for (int c = first; c <= last; ++c) {
+        glm::vec2 pa, pb;
+        if (!part(a, b, c, pa, pb) || !(pb.x > pa.x)) continue;
+        const float l = lowIn[static_cast<std::size_t>(c - c0)];
+        if (!(std::max(pa.y, pb.y) > l)) continue;
+        AddTiled({{pa.x, l}, {pb.x, l}, pb, pa}, scale, fill_);
+      }
     }
     return;
   }

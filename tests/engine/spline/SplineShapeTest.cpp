@@ -101,6 +101,38 @@ TEST_F(SplineShapeTest, GroundGetsACleanChainAndMeshes) {
   EXPECT_TRUE(errors.empty());
 }
 
+// A wavy track sampled finely: the fill is still exact, and the ground below the lowest point of
+// each texture repeat is a block of large triangles (a renderer can treat whole screen tiles as
+// covered), not one sliver per sample.
+TEST_F(SplineShapeTest, GroundBelowTheEdgeIsFilledInLargeBlocks) {
+  auto* go = engine::GameObject::Create("ground");
+  auto* shape = go->AddComponent<engine::SplineShape>();
+  shape->spline() = Line({{0, 0, 0}, {7, 3, 0}, {15, -1, 0}, {26, 2, 0}, {40, 0, 0}}, true);
+  shape->spline().SetRightTangent(0, {3, 3, 0});
+  shape->spline().SetLeftTangent(2, {-3, 2, 0});
+  shape->samplesPerSegment = 40;
+  shape->fillDepth = 20;
+  shape->RefreshShape();
+  const auto& edge = shape->edgePoints();
+  float low = edge[0].y;
+  for (auto& p : edge) low = std::min(low, p.y);
+  const float bottom = low - shape->fillDepth;
+  double expected = 0;
+  for (std::size_t i = 1; i < edge.size(); ++i)
+    expected += (edge[i].x - edge[i - 1].x) * ((edge[i].y + edge[i - 1].y) / 2 - bottom);
+  const engine::ShapeMesh& fill = shape->fillMesh();
+  EXPECT_NEAR(Area(fill), expected, 1e-2);
+  ExpectUvsInOneRepeat(fill);
+  double inLarge = 0;  // area in triangles bigger than one square unit
+  for (std::size_t i = 0; i + 2 < fill.indices.size(); i += 3) {
+    const glm::vec3 a = fill.vertices[fill.indices[i]], b = fill.vertices[fill.indices[i + 1]],
+                    c = fill.vertices[fill.indices[i + 2]];
+    const double t = 0.5 * ((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y));
+    if (t > 1.0) inLarge += t;
+  }
+  EXPECT_GT(inLarge, 0.7 * expected);
+}
+
 TEST_F(SplineShapeTest, ClosedShapesFillTheirInside) {
   auto* shape = engine::GameObject::Create("rock")->AddComponent<engine::SplineShape>();
   shape->spline() = Line({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}, false);
