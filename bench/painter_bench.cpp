@@ -14,6 +14,9 @@
 #include <spng.h>
 #include <stdlib.h>
 
+#include <time.h>
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -67,17 +70,31 @@ void operator delete(void* p, std::size_t) noexcept {
 }
 
 // Time spent inside SDL's drawing (the fill), counted at the calls themselves: the benchmark
-// links with --wrap for them, so what is left of a frame is the game's own work.
+// links with --wrap for them, so what is left of a frame is the game's own work. Wall time and
+// the main thread's CPU time are both kept: the machine may be shared, and a window's GPU (or
+// its software stand-in) fills on other threads.
 namespace sdl {
-std::int64_t fillNs = 0;      // everything drawn, cleared, uploaded and presented
-std::int64_t readBackNs = 0;  // render targets read back
+std::int64_t ThreadCpuNs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+std::int64_t WallNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+struct Clock {
+  std::int64_t wallNs = 0, cpuNs = 0;
+};
+Clock fill;      // everything drawn, cleared, uploaded and presented
+Clock readBack;  // render targets read back
 struct Span {
-  std::int64_t& into;
-  std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+  Clock& into;
+  std::int64_t wall = WallNs(), cpu = ThreadCpuNs();
   ~Span() {
-    into += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() -
-                                                                 start)
-                .count();
+    into.wallNs += WallNs() - wall;
+    into.cpuNs += ThreadCpuNs() - cpu;
   }
 };
 }  // namespace sdl
@@ -93,32 +110,32 @@ int __real_SDL_RenderReadPixels(SDL_Renderer*, const SDL_Rect*, Uint32, void*, i
 
 int __wrap_SDL_RenderGeometry(SDL_Renderer* r, SDL_Texture* t, const SDL_Vertex* v, int nv,
                               const int* idx, int ni) {
-  sdl::Span s{sdl::fillNs};
+  sdl::Span s{sdl::fill};
   return __real_SDL_RenderGeometry(r, t, v, nv, idx, ni);
 }
 int __wrap_SDL_RenderCopy(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* a, const SDL_Rect* b) {
-  sdl::Span s{sdl::fillNs};
+  sdl::Span s{sdl::fill};
   return __real_SDL_RenderCopy(r, t, a, b);
 }
 int __wrap_SDL_RenderClear(SDL_Renderer* r) {
-  sdl::Span s{sdl::fillNs};
+  sdl::Span s{sdl::fill};
   return __real_SDL_RenderClear(r);
 }
 void __wrap_SDL_RenderPresent(SDL_Renderer* r) {
-  sdl::Span s{sdl::fillNs};
+  sdl::Span s{sdl::fill};
   __real_SDL_RenderPresent(r);
 }
 int __wrap_SDL_SetRenderTarget(SDL_Renderer* r, SDL_Texture* t) {
-  sdl::Span s{sdl::fillNs};
+  sdl::Span s{sdl::fill};
   return __real_SDL_SetRenderTarget(r, t);
 }
 int __wrap_SDL_UpdateTexture(SDL_Texture* t, const SDL_Rect* r, const void* p, int pitch) {
-  sdl::Span s{sdl::fillNs};
+  sdl::Span s{sdl::fill};
   return __real_SDL_UpdateTexture(t, r, p, pitch);
 }
 int __wrap_SDL_RenderReadPixels(SDL_Renderer* r, const SDL_Rect* rect, Uint32 f, void* p,
                                 int pitch) {
-  sdl::Span s{sdl::readBackNs};
+  sdl::Span s{sdl::readBack};
   return __real_SDL_RenderReadPixels(r, rect, f, p, pitch);
 }
 }
@@ -214,37 +231,40 @@ Path PathFor(const Workshop& w, int stamps, float fillRate) {
 // One frame's figures, split into SDL's drawing and the rest (the game's own work).
 struct FrameSplit {
   std::int64_t frames = 0, allocs = 0;
-  double totalMs = 0, fillMs = 0, readBackMs = 0, worstCpuMs = 0;
-  std::int64_t heapBefore = 0, fillBefore = 0, readBefore = 0;
-  std::chrono::steady_clock::time_point start;
+  double wallMs = 0, fillMs = 0, readBackMs = 0, gameCpuMs = 0, worstGameCpuMs = 0;
+  std::int64_t heapBefore = 0, wallBefore = 0, cpuBefore = 0;
+  sdl::Clock fillBefore, readBefore;
   void Begin() {
     heapBefore = heap::count.load(std::memory_order_relaxed);
-    fillBefore = sdl::fillNs;
-    readBefore = sdl::readBackNs;
-    start = std::chrono::steady_clock::now();
+    fillBefore = sdl::fill;
+    readBefore = sdl::readBack;
+    wallBefore = sdl::WallNs();
+    cpuBefore = sdl::ThreadCpuNs();
   }
   void End() {
-    const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    const double fill = static_cast<double>(sdl::fillNs - fillBefore) / 1e6;
-    const double read = static_cast<double>(sdl::readBackNs - readBefore) / 1e6;
+    const double cpu = static_cast<double>(sdl::ThreadCpuNs() - cpuBefore) / 1e6;
+    const double wall = static_cast<double>(sdl::WallNs() - wallBefore) / 1e6;
     allocs += heap::count.load(std::memory_order_relaxed) - heapBefore;
-    totalMs += ms;
-    fillMs += fill;
-    readBackMs += read;
-    worstCpuMs = std::max(worstCpuMs, ms - fill);
+    const double inSdlCpu = static_cast<double>(sdl::fill.cpuNs - fillBefore.cpuNs) / 1e6;
+    const double game = cpu - inSdlCpu;
+    wallMs += wall;
+    fillMs += static_cast<double>(sdl::fill.wallNs - fillBefore.wallNs) / 1e6;
+    readBackMs += static_cast<double>(sdl::readBack.wallNs - readBefore.wallNs) / 1e6;
+    gameCpuMs += game;
+    worstGameCpuMs = std::max(worstGameCpuMs, game);
     ++frames;
   }
   void Report(benchmark::State& state) const {
     state.SetLabel(Open().renderer);
     const double n = frames > 0 ? static_cast<double>(frames) : 1.0;
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / n;
-    state.counters["frame_ms"] = totalMs / n;
+    state.counters["frame_ms"] = wallMs / n;
     state.counters["sdl_fill_ms"] = fillMs / n;
     state.counters["read_back_ms"] = readBackMs / n;
-    // Everything but SDL's drawing: input, painter, scene, culling, batching, read-back.
-    state.counters["game_cpu_ms"] = (totalMs - fillMs) / n;
-    state.counters["worst_game_cpu_ms"] = worstCpuMs;
+    // The main thread's CPU time outside SDL's drawing: input, painter, scene, culling,
+    // batching, the read-back's laying over. Read-backs count (their CPU time) here.
+    state.counters["game_cpu_ms"] = gameCpuMs / n;
+    state.counters["worst_game_cpu_ms"] = worstGameCpuMs;
   }
 };
 
@@ -287,6 +307,35 @@ void BM_StrokeFrame(benchmark::State& state) {
   state.counters["stamps_per_frame"] = static_cast<double>(stamps);
 }
 BENCHMARK(BM_StrokeFrame)->Arg(0)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+
+// Laying stamps down alone (the painter's side of a stamp: hit test, pooled stamp moved and
+// tinted), 16 in one pointer move; the time reported is per stamp, on the main thread's clock.
+void BM_StampLaid(benchmark::State& state) {
+  Workshop& w = Open();
+  if (!w.ok) {
+    state.SkipWithError("no paint station");
+    return;
+  }
+  const Path p = PathFor(w, 16, 0.08f);
+  std::int64_t allocs = 0, moves = 0;
+  for (auto _ : state) {
+    w.painter->CheckAction(p.left, zk::InputPhase::Began);
+    engine::Application::Step();
+    const std::int64_t heapBefore = heap::count.load(std::memory_order_relaxed);
+    const std::int64_t cpu = sdl::ThreadCpuNs();
+    w.painter->CheckAction(p.left + glm::vec2(p.step, 0.0f), zk::InputPhase::Move);
+    const double seconds = static_cast<double>(sdl::ThreadCpuNs() - cpu) / 1e9;
+    allocs += heap::count.load(std::memory_order_relaxed) - heapBefore;
+    ++moves;
+    state.SetIterationTime(seconds / 16.0);
+    w.painter->CheckAction(p.left + glm::vec2(p.step, 0.0f), zk::InputPhase::End);
+    engine::Application::Step();
+    engine::Application::Step();
+  }
+  state.counters["allocs_per_move"] =
+      moves > 0 ? static_cast<double>(allocs) / static_cast<double>(moves) : 0;
+}
+BENCHMARK(BM_StampLaid)->UseManualTime()->Iterations(40)->Unit(benchmark::kMicrosecond);
 
 // The same frame with the pointer still: what the workshop costs without new stamps.
 void BM_IdleFrame(benchmark::State& state) {
