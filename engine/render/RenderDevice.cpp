@@ -402,7 +402,46 @@ void RenderDevice::DrawQuad(const Texture* texture, const glm::vec2 corners[4],
     uv[0] = {ua, va}, uv[1] = {ub, va}, uv[2] = {ub, vb}, uv[3] = {ua, vb};
   }
   if (softwareCopies_ && texture && AppendUprightCopy(texture, c, uv, color)) return;
+  if (softwareCopies_ && texture && UprightButTurned(c, uv)) {
+    AppendFan(c, uv, color);
+    return;
+  }
   AppendQuad(c, uv, color);
+}
+
+// The software renderer copies an upright quad, flipping at most, so a picture turned a quarter
+// on one would come out mirrored: true for such a quad.
+bool RenderDevice::UprightButTurned(const glm::vec2 corners[4], const glm::vec2 uvs[4]) {
+  float xl = corners[0].x, xr = xl, yt = corners[0].y, yb = yt;
+  for (int i = 1; i < 4; ++i) {
+    xl = std::min(xl, corners[i].x), xr = std::max(xr, corners[i].x);
+    yt = std::min(yt, corners[i].y), yb = std::max(yb, corners[i].y);
+  }
+  if (!(xr > xl) || !(yb > yt)) return false;
+  glm::vec2 uvAt[2][2];
+  int seen = 0;
+  for (int i = 0; i < 4; ++i) {
+    const bool right = corners[i].x == xr, bottom = corners[i].y == yb;
+    if ((!right && corners[i].x != xl) || (!bottom && corners[i].y != yt)) return false;
+    seen |= 1 << (right * 2 + bottom);
+    uvAt[right][bottom] = uvs[i];
+  }
+  if (seen != 15) return false;
+  return uvAt[0][0].x != uvAt[0][1].x || uvAt[1][0].x != uvAt[1][1].x ||
+         uvAt[0][0].y != uvAt[1][0].y || uvAt[0][1].y != uvAt[1][1].y;
+}
+
+// Four triangles round the quad's middle: no upright quad to the software renderer, which then
+// maps the picture across them as it lies.
+void RenderDevice::AppendFan(const glm::vec2 c[4], const glm::vec2 uv[4], const Color& color) {
+  const int base = static_cast<int>(vertices_.size());
+  const std::uint8_t r = Byte(color.r), g = Byte(color.g), b = Byte(color.b), a = Byte(color.a);
+  for (int i = 0; i < 4; ++i) vertices_.push_back({c[i].x, c[i].y, r, g, b, a, uv[i].x, uv[i].y});
+  const glm::vec2 mc = (c[0] + c[1] + c[2] + c[3]) * 0.25f;
+  const glm::vec2 muv = (uv[0] + uv[1] + uv[2] + uv[3]) * 0.25f;
+  vertices_.push_back({mc.x, mc.y, r, g, b, a, muv.x, muv.y});
+  for (int i = 0; i < 4; ++i)
+    indices_.insert(indices_.end(), {base + i, base + (i + 1) % 4, base + 4});
 }
 
 void RenderDevice::AppendQuad(const glm::vec2 c[4], const glm::vec2 uv[4], const Color& color) {

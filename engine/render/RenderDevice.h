@@ -144,6 +144,8 @@ class RenderDevice {
   // a transparent texel still changes the target), so the texture is held whole from then on.
   bool BeginBatch(const Texture* texture, BlendMode blend, std::size_t vertexCount, bool whole);
   void AppendQuad(const glm::vec2 corners[4], const glm::vec2 uvs[4], const Color& color);
+  void AppendFan(const glm::vec2 corners[4], const glm::vec2 uvs[4], const Color& color);
+  static bool UprightButTurned(const glm::vec2 corners[4], const glm::vec2 uvs[4]);
   bool AppendUprightCopy(const Texture* texture, const glm::vec2 corners[4], const glm::vec2 uvs[4],
                          const Color& color);
 

@@ -3,6 +3,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasPass.h"
 #include "engine/ui/RectMask2D.h"
@@ -68,6 +70,33 @@ TEST_F(UIDrawingTest, LaterSiblingsDrawOnTopWithGroupAlphaMasksAndFill) {
   back->gameObject()->SetActive(false);
   Draw();
   EXPECT_TRUE(At(130, 100) == Color::black());
+}
+
+TEST_F(UIDrawingTest, AQuarterTurnedPictureTurnsAndIsNotMirrored) {
+  // Left half red, right half blue: a quarter turn to the left puts red at the bottom.
+  auto tex = engine::Texture2D::Create(16, 16, {1, 0, 0, 1});
+  for (int y = 0; y < 16; ++y)
+    for (int x = 8; x < 16; ++x) tex->SetPixel(x, y, {0, 0, 1, 1});
+  auto picture = engine::Sprite::Create(tex, {0, 0, 16, 16}, {0.5f, 0.5f}, 100.0f);
+  auto* canvas = MakeCanvas();
+  struct Case {
+    float degrees;
+    glm::ivec2 red, blue;  // screen points (origin bottom-left) inside each half
+  } cases[] = {
+      {0, {180, 200}, {220, 200}},
+      {90, {200, 180}, {200, 220}},
+      {-90, {200, 220}, {200, 180}},
+      {180, {220, 200}, {180, 200}},
+  };
+  auto* image = MakeImage(canvas->transform(), {200, 200}, 80);
+  image->SetSprite(picture);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.degrees);
+    image->transform()->SetLocalEulerAngles({0, 0, c.degrees});
+    Draw();
+    EXPECT_TRUE(At(c.red.x, c.red.y) == Color(1, 0, 0, 1));
+    EXPECT_TRUE(At(c.blue.x, c.blue.y) == Color(0, 0, 1, 1));
+  }
 }
 
 TEST_F(UIDrawingTest, CameraAndWorldCanvasesDrawThroughTheirCamera) {
