@@ -31,6 +31,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture2D.h"
+#include "tools/allochook/AllocationCounter.h"
 
 namespace {
 
@@ -200,11 +201,11 @@ void BM_WindowedRace(benchmark::State& state) {
     const double cpuStart = ProcessCpuMs();
     while (!race.info->RaceHasEnded() && race.info->RaceTime() < 300.0f) {
       const bench::SdlCounts before = bench::g_sdl;
-      const std::uint64_t allocBefore = bench::g_allocations.load();
+      const std::uint64_t allocBefore = allochook::Count();
       const auto t0 = std::chrono::steady_clock::now();
       engine::Application::Step();
       const auto t1 = std::chrono::steady_clock::now();
-      const std::uint64_t a = bench::g_allocations.load() - allocBefore;
+      const std::uint64_t a = allochook::Count() - allocBefore;
       frames.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
       drawCalls += static_cast<double>(bench::g_sdl.drawCalls - before.drawCalls);
       triangles += static_cast<double>(bench::g_sdl.triangles - before.triangles);

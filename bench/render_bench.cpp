@@ -30,6 +30,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/text/TextLayout.h"
+#include "tools/allochook/AllocationCounter.h"
 
 namespace {
 
@@ -148,12 +149,12 @@ void BM_EngineRealRaceFrame(benchmark::State& state) {
   state.SetLabel(device.rendererName());
   engine::RenderSystem::instance()->Render();
   const bench::SdlCounts before = bench::g_sdl;
-  const std::uint64_t allocBefore = bench::g_allocations.load();
+  const std::uint64_t allocBefore = allochook::Count();
   for (auto _ : state) engine::RenderSystem::instance()->Render();
   const double n = static_cast<double>(state.iterations());
   state.counters["drawcalls"] = static_cast<double>(bench::g_sdl.drawCalls - before.drawCalls) / n;
   state.counters["triangles"] = static_cast<double>(bench::g_sdl.triangles - before.triangles) / n;
-  state.counters["allocs"] = static_cast<double>(bench::g_allocations.load() - allocBefore) / n;
+  state.counters["allocs"] = static_cast<double>(allochook::Count() - allocBefore) / n;
   engine::Application::Shutdown();
 }
 BENCHMARK(BM_EngineRealRaceFrame)->Unit(benchmark::kMillisecond);
