@@ -55,13 +55,23 @@ void AnimationState::SetMix(std::string_view from, std::string_view to, float se
 
 float AnimationState::MixFor(const TrackEntry* from, const TrackEntry* to) const {
   if (!from) return 0;
-  auto it = mixes_.find({from->animationName(), to->animationName()});
+  using Names = std::pair<std::string_view, std::string_view>;
+  auto it = mixes_.find(Names(from->animationName(), to->animationName()));
   return it != mixes_.end() ? it->second : defaultMix_;
 }
 
 TrackEntry* AnimationState::NewEntry(int track, const SkeletonData::Animation* anim, bool loop,
                                      TrackEntry* previous) {
-  auto e = std::make_unique<TrackEntry>();
+  std::unique_ptr<TrackEntry> e;
+  if (!spare_.empty()) {
+    // A retired entry made as new: animations change every few frames in a race.
+    e = std::move(spare_.back());
+    spare_.pop_back();
+    std::destroy_at(e.get());
+    std::construct_at(e.get());
+  } else {
+    e = std::make_unique<TrackEntry>();
+  }
   e->animation_ = anim;
   e->track_ = track;
   e->loop_ = loop;
@@ -257,6 +267,9 @@ void AnimationState::AdvanceEntry(TrackEntry* e, float from, float to) {
 }
 
 void AnimationState::Update(float delta) {
+  constexpr std::size_t kSpares = 8;
+  for (auto& r : retired_)
+    if (spare_.size() < kSpares) spare_.push_back(std::move(r));
   retired_.clear();
   delta *= timeScale_;
   for (int i = 0; i < static_cast<int>(tracks_.size()); ++i) {
@@ -339,7 +352,8 @@ void AnimationState::PoseOf(const TrackEntry* entry, const SkeletonData& data, S
 void AnimationState::Apply(SkeletonPose& pose) const {
   pose.parts.assign(data_ ? data_->parts.size() : 0, {});
   if (!data_) return;
-  SkeletonPose a, b;
+  SkeletonPose& a = scratch_[0];
+  SkeletonPose& b = scratch_[1];
   auto blend = [](SkeletonPose& into, const SkeletonPose& with, float w) {
     for (std::size_t i = 0; i < into.parts.size() && i < with.parts.size(); ++i) {
       auto& p = into.parts[i];

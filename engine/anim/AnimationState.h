@@ -76,9 +76,21 @@ class AnimationState {
 
   const SkeletonData* data_ = nullptr;
   std::vector<Track> tracks_;
+  // Poses being blended, kept between frames so applying allocates nothing.
+  mutable SkeletonPose scratch_[2];
   std::vector<std::unique_ptr<TrackEntry>> entries_;
-  std::vector<std::unique_ptr<TrackEntry>> retired_;  // freed at the next Update
-  std::map<std::pair<std::string, std::string>, float> mixes_;
+  std::vector<std::unique_ptr<TrackEntry>> retired_;  // given up at the next Update
+  std::vector<std::unique_ptr<TrackEntry>> spare_;    // retired ones, made new again on use
+  // Looked up by the two animations' names without copying them.
+  struct MixLess {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      const std::string_view a1 = a.first, a2 = a.second, b1 = b.first, b2 = b.second;
+      return a1 < b1 || (a1 == b1 && a2 < b2);
+    }
+  };
+  std::map<std::pair<std::string, std::string>, float, MixLess> mixes_;
   float timeScale_ = 1;
   float defaultMix_ = 0;
 };

@@ -40,8 +40,9 @@ void Skeleton::SetToSetupPose() {
   pose.parts.assign(data_ ? data_->parts.size() : 0, {});
 }
 
-std::vector<glm::mat3> Skeleton::WorldMatrices() const {
-  std::vector<glm::mat3> world;
+const std::vector<glm::mat3>& Skeleton::WorldMatrices() const {
+  std::vector<glm::mat3>& world = world_;
+  world.clear();
   if (!data_) return world;
   world.reserve(data_->parts.size());
   for (std::size_t i = 0; i < data_->parts.size(); ++i) {
@@ -56,10 +57,11 @@ std::vector<glm::mat3> Skeleton::WorldMatrices() const {
   return world;
 }
 
-std::vector<Skeleton::DrawPart> Skeleton::BuildDrawList() const {
-  std::vector<DrawPart> out;
+const std::vector<Skeleton::DrawPart>& Skeleton::BuildDrawList() const {
+  std::vector<DrawPart>& out = drawList_;
+  out.clear();
   if (!data_) return out;
-  const auto world = WorldMatrices();
+  const auto& world = WorldMatrices();
   out.reserve(data_->parts.size());
   for (std::size_t i = 0; i < data_->parts.size(); ++i) {
     const auto& part = data_->parts[i];
@@ -99,7 +101,7 @@ glm::vec2 Skeleton::PartPosition(std::string_view name) const {
   if (!data_) return {};
   const int i = data_->FindPart(name);
   if (i < 0) return {};
-  const auto world = WorldMatrices();
+  const auto& world = WorldMatrices();
   const glm::vec3 p = world[static_cast<std::size_t>(i)] * glm::vec3(0, 0, 1);
   return {p.x, p.y};
 }

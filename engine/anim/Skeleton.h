@@ -37,14 +37,29 @@ class Skeleton {
     Color color;
     const std::string* sprite = nullptr;  // empty or null: the shape
   };
-  // Visible parts in drawing order.
-  std::vector<DrawPart> BuildDrawList() const;
+  // Visible parts in drawing order; the list is kept by the skeleton and rebuilt on each call,
+  // so drawing every frame allocates nothing.
+  const std::vector<DrawPart>& BuildDrawList() const;
+  // Every picture a part may show with the current skin, hidden parts too (for loading ahead).
+  template <class F>
+  void ForEachSpriteName(F&& f) const {
+    if (!data_) return;
+    for (std::size_t i = 0; i < data_->parts.size(); ++i) {
+      const std::string* sprite = &data_->parts[i].sprite;
+      if (skin_)
+        for (const auto& sp : skin_->parts)
+          if (sp.partIndex == static_cast<int>(i) && sp.sprite) sprite = &*sp.sprite;
+      if (!sprite->empty()) f(*sprite);
+    }
+  }
   // The skeleton-space position of a part's pivot (for tests and attachment points).
   glm::vec2 PartPosition(std::string_view part) const;
 
  private:
-  std::vector<glm::mat3> WorldMatrices() const;
+  const std::vector<glm::mat3>& WorldMatrices() const;
   const SkeletonData* data_ = nullptr;
+  mutable std::vector<glm::mat3> world_;
+  mutable std::vector<DrawPart> drawList_;
   const SkeletonData::Skin* skin_ = nullptr;
   std::string skinName_;
 };

@@ -11,6 +11,10 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderContext.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
+#include "engine/serial/AssetDatabase.h"
 #include "engine/serial/FieldVisitor.h"
 
 namespace engine {
@@ -52,6 +56,14 @@ bool SkeletonAnimation::CullingRect(glm::vec2& min, glm::vec2& max) const {
   min = c - glm::vec2(r);
   max = c + glm::vec2(r);
   return true;
+}
+
+void SkeletonAnimation::Preload(RenderDevice& device) {
+  if (!valid()) return;
+  skeleton()->ForEachSpriteName([&](const std::string& name) {
+    if (const Sprite* s = AssetDatabase::Get<Sprite>(name)) device.Reserve(s->texture().get());
+  });
+  skeleton()->BuildDrawList();  // its lists take their size now
 }
 
 void SkeletonAnimation::Draw(const RenderContext& ctx) {

@@ -30,7 +30,10 @@ class SkeletonAnimation : public Renderer {
   Skeleton* skeleton() const { return instance_.skeleton(); }
   AnimationState* animationState() { return instance_.state(); }
   // Unknown skins are ignored (false).
-  bool SetSkin(std::string_view name) { return instance_.SetSkin(name); }
+  bool SetSkin(std::string_view name) {
+    preloaded_ = false;  // the new skin's pictures load ahead too
+    return instance_.SetSkin(name);
+  }
   std::string& initialSkinName() { return instance_.initialSkinName; }
   float timeScale() const { return instance_.timeScale; }
   void SetTimeScale(float s) { instance_.timeScale = s; }
@@ -45,6 +48,9 @@ class SkeletonAnimation : public Renderer {
   Bounds bounds() const override;
   bool CullingRect(glm::vec2& min, glm::vec2& max) const override;
   void Draw(const RenderContext& context) override;
+
+ protected:
+  void Preload(RenderDevice& device) override;
 
  private:
   SkeletonInstance instance_;

@@ -47,8 +47,11 @@ void SkeletonDrawer::Draw(RenderDevice& device, const Skeleton& skeleton,
       device.DrawQuad(nullptr, corners, uvs, c);
       continue;
     }
-    std::vector<RenderDevice::TriangleVertex> verts;
-    std::vector<int> indices;
+    // Kept across parts and frames: an ellipse allocates nothing once drawn.
+    static std::vector<RenderDevice::TriangleVertex> verts;
+    static std::vector<int> indices;
+    verts.clear();
+    indices.clear();
     verts.push_back({px(0, 0), {0.5f, 0.5f}, c});
     for (int i = 0; i <= kEllipseSegments; ++i) {
       const float a = 6.2831853f * static_cast<float>(i) / kEllipseSegments;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/BorrowedVector.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RoutineRunner.h"
@@ -88,31 +89,38 @@ void Lifecycle::Disable(Component* c) {
   c->OnDisable();
 }
 
+// Objects are switched on and off all through a game (pooled stamps, pickups): the lists of
+// what to wake or put to sleep keep their room from call to call.
+namespace {
+std::vector<Ref<GameObject>> g_treePool;
+std::vector<Ref<Component>> g_componentPool;
+}  // namespace
+
 void Lifecycle::ActivateTree(GameObject* root) {
   if (suspended() || !root->activeInHierarchy()) return;
-  std::vector<Ref<GameObject>> objects;
+  BorrowedVector<Ref<GameObject>> objects(g_treePool);
   root->ForEachInTree(
-      false, [&](const GameObject& go) { objects.emplace_back(const_cast<GameObject*>(&go)); });
-  for (auto& ref : objects) {
+      false, [&](const GameObject& go) { objects->emplace_back(const_cast<GameObject*>(&go)); });
+  for (auto& ref : *objects) {
     GameObject* go = ref.get();
     if (!go || !go->activeInHierarchy()) continue;
-    std::vector<Ref<Component>> comps;
-    for (auto& c : go->components_) comps.emplace_back(c.get());
-    for (auto& cref : comps)
+    BorrowedVector<Ref<Component>> comps(g_componentPool);
+    for (auto& c : go->components_) comps->emplace_back(c.get());
+    for (auto& cref : *comps)
       if (Component* c = cref.get(); c && !c->IsDestroyPending()) ActivateComponent(c);
   }
 }
 
 void Lifecycle::DeactivateTree(GameObject* root) {
-  std::vector<Ref<GameObject>> objects;
+  BorrowedVector<Ref<GameObject>> objects(g_treePool);
   root->ForEachInTree(
-      true, [&](const GameObject& go) { objects.emplace_back(const_cast<GameObject*>(&go)); });
-  for (auto& ref : objects) {
+      true, [&](const GameObject& go) { objects->emplace_back(const_cast<GameObject*>(&go)); });
+  for (auto& ref : *objects) {
     GameObject* go = ref.get();
     if (!go) continue;
-    std::vector<Ref<Component>> comps;
-    for (auto& c : go->components_) comps.emplace_back(c.get());
-    for (auto& cref : comps) {
+    BorrowedVector<Ref<Component>> comps(g_componentPool);
+    for (auto& c : go->components_) comps->emplace_back(c.get());
+    for (auto& cref : *comps) {
       Component* c = cref.get();
       if (!c) continue;
       RoutineRunner::StopOwner(c);
@@ -131,10 +139,12 @@ void Lifecycle::OnEnabledChanged(Component* c) {
 }
 
 void Lifecycle::RunPendingStarts() {
+  static std::vector<Ref<Component>> pool;
   while (!S().pendingStarts.empty()) {
-    std::vector<Ref<Component>> batch;
-    batch.swap(S().pendingStarts);
-    for (auto& ref : batch) {
+    // The batch's buffer and the queue's trade places, so both keep their room.
+    BorrowedVector<Ref<Component>> batch(pool);
+    batch->swap(S().pendingStarts);
+    for (auto& ref : *batch) {
       Component* c = ref.get();
       if (!c || c->startCalled_ || !c->onEnableCalled_ || c->IsDestroyPending()) continue;
       c->startCalled_ = true;

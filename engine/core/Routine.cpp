@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/core/AsyncOperation.h"
+#include "engine/core/BlockPool.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/RoutineRunner.h"
@@ -18,6 +19,14 @@ void Routine::promise_type::unhandled_exception() {
   } catch (...) {
     Log::Error("routine stopped by an unknown exception");
   }
+}
+
+void* Routine::promise_type::operator new(std::size_t bytes) {
+  return BlockPool::Allocate(bytes);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t bytes) noexcept {
+  BlockPool::Free(frame, bytes);
 }
 
 Routine& Routine::operator=(Routine&& other) noexcept {
@@ -110,7 +119,7 @@ int& RoutineRunner::depth() {
 
 std::shared_ptr<RoutineRecord> RoutineRunner::Start(Component* owner, Routine routine) {
   if (!routine.valid()) return nullptr;
-  auto record = std::make_shared<RoutineRecord>();
+  auto record = std::allocate_shared<RoutineRecord>(PoolAllocator<RoutineRecord>());
   record->handle = routine.Release();
   record->handle.promise().record = record.get();
   record->self = record;

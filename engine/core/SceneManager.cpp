@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 
+#include "engine/core/BorrowedVector.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
@@ -126,9 +127,11 @@ void SceneManager::DontDestroyOnLoad(GameObject* object) {
 
 void SceneManager::ForEachRoot(const std::function<void(GameObject*)>& f) {
   auto visit = [&](Scene* s) {
-    // Copy: callbacks may add roots.
-    std::vector<GameObject*> roots = s->GetRootGameObjects();
-    for (GameObject* r : roots)
+    // Copy: callbacks may add roots. The copy's buffer is kept: this runs every frame.
+    static std::vector<GameObject*> pool;
+    BorrowedVector<GameObject*> roots(pool);
+    for (auto& r : s->roots_) roots->push_back(r.get());
+    for (GameObject* r : *roots)
       if (!r->IsDestroyPending()) f(r);
   };
   if (M().kept) visit(M().kept.get());

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/StableSort.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/PhysicsWorld2D.h"
 
@@ -110,8 +111,9 @@ RayKind Prepare(const glm::vec2& origin, glm::vec2& dir, float& distance) {
 }
 
 void PointHits(const glm::vec2& origin, std::uint32_t mask, std::vector<RaycastHit2D>& out) {
-  for (Collider2D* c : Physics2D::OverlapPointAll(origin, mask))
-    out.push_back(RaycastHit2D{c, origin, {0.0f, 0.0f}, 0.0f, 0.0f});
+  thread_local std::vector<Collider2D*> under;  // a held finger asks every frame
+  Physics2D::OverlapPointAll(origin, mask, under);
+  for (Collider2D* c : under) out.push_back(RaycastHit2D{c, origin, {0.0f, 0.0f}, 0.0f, 0.0f});
 }
 }  // namespace
 
@@ -166,7 +168,7 @@ int Physics2D::RaycastAll(const glm::vec2& origin, const glm::vec2& direction, f
   }
   if (unlimited)
     for (auto& h : results) h.fraction = 0.0f;
-  std::stable_sort(
+  StableSortInPlace(
       results.begin(), results.end(),
       [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.distance < b.distance; });
   return static_cast<int>(results.size());
@@ -284,8 +286,15 @@ RaycastHit2D Physics2D::RaycastAllFirst(const glm::vec2& origin, const glm::vec2
 std::vector<Collider2D*> Physics2D::OverlapPointAll(const glm::vec2& point,
                                                     std::uint32_t layerMask) {
   std::vector<Collider2D*> out;
+  OverlapPointAll(point, layerMask, out);
+  return out;
+}
+
+int Physics2D::OverlapPointAll(const glm::vec2& point, std::uint32_t layerMask,
+                               std::vector<Collider2D*>& out) {
+  out.clear();
   auto* w = PhysicsWorld2D::Instance();
-  if (!w || !std::isfinite(point.x) || !std::isfinite(point.y)) return out;
+  if (!w || !std::isfinite(point.x) || !std::isfinite(point.y)) return 0;
   w->Flush();
   struct Query final : b2QueryCallback {
     b2Vec2 p;
@@ -310,7 +319,7 @@ std::vector<Collider2D*> Physics2D::OverlapPointAll(const glm::vec2& point,
   // Deterministic order whatever the tree's layout: oldest collider first.
   std::sort(out.begin(), out.end(),
             [](Collider2D* a, Collider2D* b) { return a->GetInstanceID() < b->GetInstanceID(); });
-  return out;
+  return static_cast<int>(out.size());
 }
 
 Collider2D* Physics2D::OverlapPoint(const glm::vec2& point, std::uint32_t layerMask) {

@@ -52,6 +52,9 @@ class Physics2D {
                                   std::uint32_t layerMask = DefaultRaycastLayers);
   static std::vector<Collider2D*> OverlapPointAll(const glm::vec2& point,
                                                   std::uint32_t layerMask = DefaultRaycastLayers);
+  // The same into `out` (cleared first), for callers asking every frame.
+  static int OverlapPointAll(const glm::vec2& point, std::uint32_t layerMask,
+                             std::vector<Collider2D*>& out);
 
   static void SyncTransforms();
   // Substeps the last physics step was cut into.

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
+#include "engine/core/StableSort.h"
 #include "engine/core/Time.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/Collision2D.h"
@@ -325,8 +326,8 @@ void PhysicsWorld2D::WriteTransforms() {
     if (b == nullptr || b->GetType() == b2_staticBody || !b->IsEnabled() || !b->IsAwake()) continue;
     writeOrder_.emplace_back(Depth(rb->transform()), rb);
   }
-  std::stable_sort(writeOrder_.begin(), writeOrder_.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  StableSortInPlace(writeOrder_.begin(), writeOrder_.end(),
+                    [](const auto& a, const auto& b) { return a.first < b.first; });
   for (auto& [depth, rb] : writeOrder_) {
     Transform* t = rb->transform();
     const b2Vec2 p = rb->body_->GetPosition();
@@ -366,7 +367,9 @@ void PhysicsWorld2D::QueueContact(b2Contact* contact, bool begin) {
     contact->GetWorldManifold(&wm);
     e.normal = {wm.normal.x, wm.normal.y};
     const int count = contact->GetManifold()->pointCount;
-    for (int i = 0; i < count; ++i) e.points.emplace_back(wm.points[i].x, wm.points[i].y);
+    e.pointCount = std::min(count, static_cast<int>(e.points.size()));
+    for (int i = 0; i < e.pointCount; ++i)
+      e.points[static_cast<std::size_t>(i)] = {wm.points[i].x, wm.points[i].y};
     const b2Vec2 at = count > 0 ? wm.points[0] : fa->GetBody()->GetWorldCenter();
     const b2Vec2 va = fa->GetBody()->GetLinearVelocityFromWorldPoint(at);
     const b2Vec2 vb = fb->GetBody()->GetLinearVelocityFromWorldPoint(at);
@@ -383,12 +386,17 @@ void PhysicsWorld2D::DispatchContacts() {
   // delivered in this same pass.
   for (std::size_t i = 0; i < events_.size(); ++i) {
     ContactEvent e = events_[i];
-    using Key = std::pair<const Collider2D*, const Collider2D*>;
-    const Key key = std::less<>()(e.a, e.b) ? Key(e.a, e.b) : Key(e.b, e.a);
+    const ColliderPair key =
+        std::less<>()(e.a, e.b) ? ColliderPair(e.a, e.b) : ColliderPair(e.b, e.a);
+    auto it = std::lower_bound(
+        pairCounts_.begin(), pairCounts_.end(), key,
+        [](const auto& entry, const ColliderPair& k) { return std::less<>()(entry.first, k); });
+    const bool known = it != pairCounts_.end() && it->first == key;
     bool fire = false;
     if (e.begin) {
-      fire = ++pairCounts_[key] == 1;
-    } else if (auto it = pairCounts_.find(key); it != pairCounts_.end()) {
+      if (!known) it = pairCounts_.insert(it, {key, 0});
+      fire = ++it->second == 1;
+    } else if (known) {
       fire = --it->second == 0;
       if (it->second <= 0) pairCounts_.erase(it);
     }
@@ -407,7 +415,11 @@ void PhysicsWorld2D::Deliver(const ContactEvent& e, bool sideA) {
   GameObject* go = self->gameObject();
   if (!go->activeInHierarchy()) return;
 
-  Collision2D collision;
+  Collision2D& collision = collision_;
+  collision.collider = collision.otherCollider = nullptr;
+  collision.rigidbody = collision.otherRigidbody = nullptr;
+  collision.relativeVelocity = glm::vec2(0.0f);
+  collision.contacts.clear();
   if (!e.trigger) {
     collision.collider = other;
     collision.otherCollider = self;
@@ -419,12 +431,14 @@ void PhysicsWorld2D::Deliver(const ContactEvent& e, bool sideA) {
       collision.relativeVelocity = theirs - mine;
       // The solver's normal runs from A to B; the receiver gets it pointing at itself.
       const glm::vec2 n = sideA ? -e.normal : e.normal;
-      for (const glm::vec2& p : e.points) collision.contacts.push_back({p, n, 0.0f});
+      for (int i = 0; i < e.pointCount; ++i)
+        collision.contacts.push_back({e.points[static_cast<std::size_t>(i)], n, 0.0f});
     }
   }
 
   auto send = [&](GameObject* target) {
-    std::vector<Ref<Component>> comps;
+    std::vector<Ref<Component>>& comps = receivers_;
+    comps.clear();
     for (auto& c : target->components()) comps.emplace_back(c.get());
     for (auto& ref : comps) {
       Component* c = ref.get();

@@ -14,6 +14,7 @@
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Ref.h"
+#include "engine/physics2d/Collision2D.h"
 #include "engine/physics2d/Physics2DSettings.h"
 
 namespace engine {
@@ -82,7 +83,8 @@ class PhysicsWorld2D final : public EngineSystem,
     Ref<Collider2D> refA, refB;
     bool trigger;
     glm::vec2 normal{0.0f};  // from a towards b
-    std::vector<glm::vec2> points;
+    std::array<glm::vec2, b2_maxManifoldPoints> points{};
+    int pointCount = 0;
     glm::vec2 velA{0.0f}, velB{0.0f};
   };
 
@@ -106,7 +108,13 @@ class PhysicsWorld2D final : public EngineSystem,
   std::vector<Ref<Collider2D>> dirtyColliders_;
   std::vector<Ref<WheelJoint2D>> dirtyJoints_;
   std::vector<ContactEvent> events_;
-  std::map<std::pair<const Collider2D*, const Collider2D*>, int> pairCounts_;
+  // Touching collider pairs and how many fixture contacts each has, sorted by pair: a flat list
+  // keeps its room, so contacts starting and ending every step allocate nothing.
+  using ColliderPair = std::pair<const Collider2D*, const Collider2D*>;
+  std::vector<std::pair<ColliderPair, int>> pairCounts_;
+  // What callbacks are handed, kept between deliveries for the same reason.
+  std::vector<Ref<Component>> receivers_;
+  Collision2D collision_;
   std::vector<std::pair<int, Rigidbody2D*>> writeOrder_;
   int lastSubsteps_ = 0;
   bool timeSolver_ = false;

@@ -2,7 +2,9 @@
 // point, nearest to the camera first.
 #include <algorithm>
 
+#include "engine/core/BorrowedVector.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/StableSort.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/Physics2D.h"
 #include "engine/render/Camera.h"
@@ -15,8 +17,12 @@ void Pick2D(const Camera& camera, glm::vec2 screen, std::vector<RaycastResult>& 
   const glm::vec3 world = camera.ScreenToWorldPoint({screen.x, screen.y, 0.0f});
   const float camZ = camera.transform()->position().z;
   const std::size_t first = out.size();
-  for (Collider2D* c : Physics2D::OverlapPointAll(
-           {world.x, world.y}, camera.cullingMask & Physics2D::DefaultRaycastLayers)) {
+  // A held finger picks every frame: the list keeps its room.
+  static std::vector<Collider2D*> pool;
+  BorrowedVector<Collider2D*> under(pool);
+  Physics2D::OverlapPointAll({world.x, world.y},
+                             camera.cullingMask & Physics2D::DefaultRaycastLayers, *under);
+  for (Collider2D* c : *under) {
     RaycastResult r;
     r.gameObject = c->gameObject();
     r.camera = &camera;
@@ -24,7 +30,7 @@ void Pick2D(const Camera& camera, glm::vec2 screen, std::vector<RaycastResult>& 
     r.distance = r.worldPosition.z - camZ;
     out.push_back(r);
   }
-  std::stable_sort(
+  StableSortInPlace(
       out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
       [](const RaycastResult& a, const RaycastResult& b) { return a.distance < b.distance; });
 }

@@ -221,12 +221,25 @@ std::size_t RenderDevice::EvictUnused(std::uint64_t frames) {
   return freed;
 }
 
+std::size_t RenderDevice::textureCount() const {
+  std::size_t n = 0;
+  for (const auto& [tex, e] : textures_)
+    if (e.texture) ++n;  // entries made ahead of a first upload hold nothing yet
+  return n;
+}
+
 std::size_t RenderDevice::textureBytes() const {
   std::size_t total = 0;
   for (const auto& [tex, e] : textures_)
     if (e.texture)
       total += static_cast<std::size_t>(e.held.width) * static_cast<std::size_t>(e.held.height) * 4;
   return total;
+}
+
+void RenderDevice::Reserve(const Texture* texture) {
+  if (texture == nullptr || renderer_ == nullptr) return;
+  auto [it, made] = textures_.try_emplace(texture);
+  if (made) it->second.lastUsed = frame_;  // not taken for unused before it is ever drawn
 }
 
 SDL_Texture* RenderDevice::Resolve(const Texture* texture) {

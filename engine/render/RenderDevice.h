@@ -124,8 +124,10 @@ class RenderDevice {
   std::uint64_t framesPresented() const { return frame_; }
   bool holds(const Texture* texture) const { return textures_.count(texture) != 0; }
   // GPU copies held now: count and bytes (4 per texel).
-  std::size_t textureCount() const { return textures_.size(); }
+  std::size_t textureCount() const;
   std::size_t textureBytes() const;
+  // Makes room for a texture's entry ahead of its first use; the upload waits until it is drawn.
+  void Reserve(const Texture* texture);
 
  private:
   struct Entry {

@@ -118,7 +118,10 @@ int RenderSystem::EventWatch(void* self, void* event) {
 void RenderSystem::CollectRenderers() {
   renderers_.clear();
   SceneManager::ForEachComponent(false, [&](Component* c) {
-    if (auto* r = dynamic_cast<Renderer*>(c); r && r->enabled()) renderers_.push_back(r);
+    if (auto* r = dynamic_cast<Renderer*>(c); r && r->enabled()) {
+      r->PreloadOnce(*device_);
+      renderers_.push_back(r);
+    }
   });
 }
 

@@ -45,11 +45,21 @@ class Renderer : public Component {
 
   // Called before the camera pass that draws this renderer (may draw off screen).
   virtual void Prepare(RenderDevice& /*device*/) {}
+  // Loads what drawing will need (pictures and what is worked out from them) the first time the
+  // render system finds this renderer, even out of view, so the frame it comes into view reads
+  // no file and makes nothing.
+  void PreloadOnce(RenderDevice& device) {
+    if (preloaded_) return;
+    preloaded_ = true;
+    Preload(device);
+  }
   virtual void Draw(const RenderContext& context) = 0;
 
  protected:
+  virtual void Preload(RenderDevice& /*device*/) {}
   Material* shared_ = nullptr;
   std::unique_ptr<Material> instance_;
+  bool preloaded_ = false;
 };
 
 }  // namespace engine

@@ -30,11 +30,13 @@ void SpriteRenderer::Visit(FieldVisitor& v) {
 }
 
 void SpriteRenderer::SetSprite(Sprite* sprite) {
+  if (sprite != sprite_) preloaded_ = false;
   sprite_ = sprite;
   if (owned_.get() != sprite) owned_.reset();
 }
 
 void SpriteRenderer::SetSprite(std::shared_ptr<Sprite> sprite) {
+  if (sprite.get() != sprite_) preloaded_ = false;
   sprite_ = sprite.get();
   owned_ = std::move(sprite);
 }
@@ -69,6 +71,12 @@ bool SpriteRenderer::CullingRect(glm::vec2& min, glm::vec2& max) const {
 
 void SpriteRenderer::Prepare(RenderDevice& device) {
   composite_.Prepare(device, sprite_, drawMaterial());
+}
+
+void SpriteRenderer::Preload(RenderDevice& device) {
+  if (sprite_ == nullptr) return;
+  sprite_->contentStrips();  // loads the picture too
+  device.Reserve(sprite_->texture().get());
 }
 
 void SpriteRenderer::Draw(const RenderContext& ctx) {

@@ -33,6 +33,9 @@ class SpriteRenderer : public Renderer {
   void Prepare(RenderDevice& device) override;
   void Draw(const RenderContext& context) override;
 
+ protected:
+  void Preload(RenderDevice& device) override;
+
  private:
   Sprite* sprite_ = nullptr;
   std::shared_ptr<Sprite> owned_;

@@ -115,6 +115,17 @@ std::vector<DataAsset*> AssetDatabase::FindAll(std::string_view name) {
   return out;
 }
 
+DataAsset* AssetDatabase::Named(std::string_view name, std::size_t index) {
+  auto range = D().byName.equal_range(name);
+  for (auto it = range.first; it != range.second; ++it, --index)
+    if (index == 0) return it->second;
+  return nullptr;
+}
+
+DataAsset* AssetDatabase::TemplateAsset(std::string_view name) {
+  return GetTemplate(name);
+}
+
 std::vector<DataAsset*> AssetDatabase::All() {
   std::vector<DataAsset*> out;
   for (auto& [name, asset] : D().byName) out.push_back(asset);

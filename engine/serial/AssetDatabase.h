@@ -28,12 +28,19 @@ class AssetDatabase {
     return static_cast<T*>(Add(std::make_unique<T>(), name));
   }
 
+  // Looked up in place (no list is made): drawing code calls this every frame.
   template <class T>
   static T* Get(std::string_view name) {
-    for (DataAsset* a : FindAll(name))
+    DataAsset* a = Named(name, 0);
+    if (a == nullptr) return dynamic_cast<T*>(TemplateAsset(name));
+    for (std::size_t i = 1; a != nullptr; a = Named(name, i++))
       if (auto* t = dynamic_cast<T*>(a)) return t;
     return nullptr;
   }
+  // The index-th asset of that name (in the order they were added), nullptr past the last.
+  static DataAsset* Named(std::string_view name, std::size_t index);
+  // GetTemplate(name) as a data asset.
+  static DataAsset* TemplateAsset(std::string_view name);
   // All assets of that type, ordered by name.
   template <class T>
   static std::vector<T*> GetAll() {

@@ -13,6 +13,8 @@ class TemplateLoader : public EngineSystem {
  public:
   int order() const override { return 900; }
   void EndFrame() override {
+    // An empty deque still allocates its first block: nothing to do, nothing made.
+    if (Pending().empty()) return;
     std::deque<std::shared_ptr<TemplateLoadOperation>> ready;
     ready.swap(Pending());
     for (auto& op : ready) {

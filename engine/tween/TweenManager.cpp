@@ -1,5 +1,7 @@
 #include "engine/tween/TweenManager.h"
 
+#include "engine/core/BorrowedVector.h"
+
 #include <algorithm>
 
 #include "engine/core/Application.h"
@@ -58,17 +60,18 @@ void TweenManager::Tick(float scaledDt, float unscaledDt) {
 }
 
 void TweenManager::Prune() {
-  std::vector<std::shared_ptr<TweenCore>> finished;
+  static std::vector<std::shared_ptr<TweenCore>> pool;  // tweens end all the time
+  BorrowedVector<std::shared_ptr<TweenCore>> finished(pool);
   std::erase_if(active_, [&](const std::shared_ptr<TweenCore>& t) {
     if (t->nested) return true;
     if (t->killed || t->completed) {
-      finished.push_back(t);
+      finished->push_back(t);
       return true;
     }
     return false;
   });
   // Completed tweens end here; their OnKill runs once they are off the list.
-  for (auto& t : finished) t->Kill();
+  for (auto& t : *finished) t->Kill();
 }
 
 }  // namespace engine

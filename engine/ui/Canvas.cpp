@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/StableSort.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/serial/FieldVisitor.h"
@@ -133,14 +134,13 @@ void Canvas::UpdateRoot() {
   if (rt->localScale() != scale) rt->SetLocalScale(scale);
 }
 
-std::vector<Canvas*> Canvas::SortedRootCanvases() {
-  std::vector<Canvas*> out;
+void Canvas::SortedRootCanvases(std::vector<Canvas*>& out) {
+  out.clear();
   for (Canvas* c : Canvases())
     if (c->isActiveAndEnabled() && !c->IsDestroyPending() && c->isRootCanvas()) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+  StableSortInPlace(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
     return a->sortingOrder < b->sortingOrder;
   });
-  return out;
 }
 
 }  // namespace engine

@@ -53,8 +53,8 @@ class Canvas : public Component {
   // Fits the root rectangle to the screen; the UI system calls this each frame.
   void UpdateRoot();
 
-  // Enabled root canvases in drawing order (back to front).
-  static std::vector<Canvas*> SortedRootCanvases();
+  // Enabled root canvases in drawing order (back to front), into `out` (cleared first).
+  static void SortedRootCanvases(std::vector<Canvas*>& out);
   static const std::vector<Canvas*>& allCanvases();
 
  private:

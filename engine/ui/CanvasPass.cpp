@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "engine/core/BorrowedVector.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderDevice.h"
@@ -41,6 +42,16 @@ RectInt Intersect(const RectInt& a, const RectInt& b) {
 
 std::uint64_t g_culled = 0;
 
+// The object's enabled graphics, by index: a graphic may add components while it prepares.
+template <class F>
+void EachGraphic(const GameObject& go, F&& f) {
+  const auto& comps = go.components();
+  for (std::size_t i = 0; i < comps.size(); ++i)
+    if (auto* g = dynamic_cast<Graphic*>(comps[i].get());
+        g && !g->IsDestroyPending() && g->enabled())
+      f(g);
+}
+
 struct Walk {
   glm::mat4 toPx;
   RenderDevice* device = nullptr;
@@ -70,8 +81,7 @@ struct Walk {
 
   void Prepare(GameObject& go) {
     if (!go.activeInHierarchy()) return;
-    for (auto* g : go.GetComponents<Graphic>())
-      if (g->enabled()) g->Prepare(*device);
+    EachGraphic(go, [&](Graphic* g) { g->Prepare(*device); });
     Transform* t = go.transform();
     for (int i = 0; i < t->childCount(); ++i) Prepare(*t->GetChild(i)->gameObject());
   }
@@ -89,14 +99,13 @@ struct Walk {
     }
     if (alpha > 0.0f) {
       UIDrawContext ctx{*device, toPx, alpha};
-      for (auto* g : go.GetComponents<Graphic>()) {
-        if (!g->enabled()) continue;
+      EachGraphic(go, [&](Graphic* g) {
         if (g->DrawsInsideRect() && OffTarget(*g, clip)) {
           ++g_culled;
-          continue;
+          return;
         }
         g->Draw(ctx);
-      }
+      });
     }
     Transform* t = go.transform();
     for (int i = 0; i < t->childCount(); ++i) DrawTree(*t->GetChild(i)->gameObject(), alpha, clip);
@@ -110,7 +119,7 @@ struct Cast {
   const Camera* camera;
   Canvas* canvas;
   glm::mat4 toPx;
-  std::vector<RaycastResult> hits;  // in drawing order; reversed at the end
+  std::vector<RaycastResult>* hits;  // appended in drawing order; reversed at the end
 
   void Tree(GameObject& go, bool blocks, bool clipped) {
     if (!go.activeSelf()) return;
@@ -124,8 +133,12 @@ struct Cast {
       }
     }
     if (blocks && !clipped) {
-      for (auto* g : go.GetComponents<Graphic>()) {
-        if (!g->enabled() || !g->raycastTarget || !g->Raycast(screen, camera)) continue;
+      const auto& comps = go.components();
+      for (std::size_t i = 0; i < comps.size(); ++i) {
+        auto* g = dynamic_cast<Graphic*>(comps[i].get());
+        if (!g || g->IsDestroyPending() || !g->enabled() || !g->raycastTarget ||
+            !g->Raycast(screen, camera))
+          continue;
         RaycastResult r;
         r.gameObject = &go;
         r.camera = camera;
@@ -133,7 +146,7 @@ struct Cast {
         if (auto w = RectTransform::ScreenPointToWorldPointInRectangle(*g->rectTransform(), screen,
                                                                        camera))
           r.worldPosition = *w;
-        hits.push_back(r);
+        hits->push_back(r);
         break;
       }
     }
@@ -159,18 +172,22 @@ std::uint64_t CanvasPass::graphicsCulled() {
 }
 
 void CanvasPass::Raycast(Canvas& canvas, glm::vec2 screen, std::vector<RaycastResult>& out) {
+  const std::size_t first = out.size();
   Cast c{screen,
          {screen.x, static_cast<float>(Screen::height()) - screen.y},
          canvas.eventCamera(),
          &canvas,
          canvas.WorldToPixels(),
-         {}};
+         &out};
   c.Tree(*canvas.gameObject(), true, false);
-  out.insert(out.end(), c.hits.rbegin(), c.hits.rend());
+  std::reverse(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
 }
 
 void CanvasPass::DrawScreenCanvases(RenderDevice& device, const Camera* camera) {
-  for (Canvas* c : Canvas::SortedRootCanvases()) {
+  static std::vector<Canvas*> pool;
+  BorrowedVector<Canvas*> canvases(pool);
+  Canvas::SortedRootCanvases(*canvases);
+  for (Canvas* c : *canvases) {
     if (c->renderMode == RenderMode::WorldSpace) {
       // World-space canvases show in every screen camera that sees their layer.
       if (camera && camera->Sees(c->gameObject()->layer())) Draw(*c, device, camera);

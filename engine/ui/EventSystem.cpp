@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/BorrowedVector.h"
+#include "engine/core/StableSort.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -37,32 +39,41 @@ EventSystem* EventSystem::current() {
 
 std::vector<RaycastResult> EventSystem::RaycastAll(glm::vec2 screen) const {
   std::vector<RaycastResult> out;
-  auto canvases = Canvas::SortedRootCanvases();
+  RaycastAll(screen, out);
+  return out;
+}
+
+void EventSystem::RaycastAll(glm::vec2 screen, std::vector<RaycastResult>& out) const {
+  out.clear();
+  static std::vector<Canvas*> canvasPool;
+  BorrowedVector<Canvas*> canvases(canvasPool);
+  Canvas::SortedRootCanvases(*canvases);
   // Overlay canvases lie over everything, then camera canvases by their camera's depth.
-  std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+  StableSortInPlace(canvases->begin(), canvases->end(), [](const Canvas* a, const Canvas* b) {
     const Camera* ca = a->eventCamera();
     const Camera* cb = b->eventCamera();
     if ((ca == nullptr) != (cb == nullptr)) return ca == nullptr;
     if (ca && cb && ca->depth != cb->depth) return ca->depth > cb->depth;
     return a->sortingOrder > b->sortingOrder;
   });
-  for (Canvas* c : canvases)
+  for (Canvas* c : *canvases)
     if (c->renderMode != RenderMode::WorldSpace || c->eventCamera())
       CanvasPass::Raycast(*c, screen, out);
-  std::vector<Camera*> cams;
+  static std::vector<Camera*> cameraPool;
+  BorrowedVector<Camera*> cams(cameraPool);
   for (Camera* c : Camera::allCameras())
-    if (c->isActiveAndEnabled() && !c->targetTexture()) cams.push_back(c);
-  std::stable_sort(cams.begin(), cams.end(),
-                   [](const Camera* a, const Camera* b) { return a->depth > b->depth; });
-  for (Camera* cam : cams) {
-    std::vector<RaycastResult> world;
-    WorldRaycasters::RaycastAll(*cam, screen, world);
-    std::stable_sort(
-        world.begin(), world.end(),
+    if (c->isActiveAndEnabled() && !c->targetTexture()) cams->push_back(c);
+  StableSortInPlace(cams->begin(), cams->end(),
+                    [](const Camera* a, const Camera* b) { return a->depth > b->depth; });
+  static std::vector<RaycastResult> worldPool;
+  for (Camera* cam : *cams) {
+    BorrowedVector<RaycastResult> world(worldPool);
+    WorldRaycasters::RaycastAll(*cam, screen, *world);
+    StableSortInPlace(
+        world->begin(), world->end(),
         [](const RaycastResult& a, const RaycastResult& b) { return a.distance < b.distance; });
-    out.insert(out.end(), world.begin(), world.end());
+    out.insert(out.end(), world->begin(), world->end());
   }
-  return out;
 }
 
 const PointerEventData* EventSystem::GetPointer(int pointerId) const {
@@ -99,8 +110,12 @@ void EventSystem::Process(PointerEventData& p, glm::vec2 position, bool pressedN
                           bool releasedNow) {
   p.delta = position - p.position;
   p.position = position;
-  auto hits = RaycastAll(position);
-  p.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
+  static std::vector<RaycastResult> pool;
+  {
+    BorrowedVector<RaycastResult> hits(pool);
+    RaycastAll(position, *hits);
+    p.pointerCurrentRaycast = hits->empty() ? RaycastResult{} : hits->front();
+  }
   GameObject* hit = p.pointerCurrentRaycast.gameObject;
 
   if (pressedNow) {
@@ -176,11 +191,17 @@ void EventSystem::Process(PointerEventData& p, glm::vec2 position, bool pressedN
 }
 
 void EventSystem::BeginFrame() {
-  for (Canvas* c : Canvas::SortedRootCanvases()) c->UpdateRoot();
+  {
+    static std::vector<Canvas*> pool;
+    BorrowedVector<Canvas*> canvases(pool);
+    Canvas::SortedRootCanvases(*canvases);
+    for (Canvas* c : *canvases) c->UpdateRoot();
+  }
   if (Input::touchCount() > 0) {
-    std::vector<int> live;
+    static std::vector<int> pool;
+    BorrowedVector<int> live(pool);
     for (const Touch& t : Input::touches()) {
-      live.push_back(t.fingerId);
+      live->push_back(t.fingerId);
       auto [it, fresh] = pointers_.try_emplace(t.fingerId);
       PointerEventData& p = it->second;
       if (fresh) {
@@ -193,7 +214,7 @@ void EventSystem::BeginFrame() {
       if (ended) UpdateEnter(p, nullptr);
     }
     std::erase_if(pointers_, [&](auto& kv) {
-      return kv.first != -1 && std::find(live.begin(), live.end(), kv.first) == live.end();
+      return kv.first != -1 && std::find(live->begin(), live->end(), kv.first) == live->end();
     });
     return;
   }

@@ -28,6 +28,8 @@ class EventSystem : public EngineSystem {
   int pixelDragThreshold = 10;
   // Everything under a screen point, topmost first.
   std::vector<RaycastResult> RaycastAll(glm::vec2 screen) const;
+  // The same into `out` (cleared first): a held finger is cast every frame.
+  void RaycastAll(glm::vec2 screen, std::vector<RaycastResult>& out) const;
   // Whether the pointer (-1: the mouse; else a finger id) is over any UI graphic that takes
   // pointer events. Without an id: any pointer.
   bool IsPointerOverUI(int pointerId = -2) const;

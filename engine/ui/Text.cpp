@@ -50,12 +50,9 @@ const TextLayout& Text::Layout(float scale) {
   const float wrap = enableWordWrapping && rt ? rt->rect().width * scale : 0.0f;
   const int px = static_cast<int>(std::lround(fontSize * scale));
   const int col = static_cast<int>(alignment) % 3;
-  std::string key = text_;
-  key += '\x1f';
-  key += std::to_string(reinterpret_cast<std::uintptr_t>(font)) + ":" + std::to_string(px) + ":" +
-         std::to_string(static_cast<int>(wrap)) + ":" + (isRightToLeftText ? "r" : "l") +
-         std::to_string(col);
-  if (key != key_) {
+  // Compared field by field: a string key built every frame would allocate.
+  const LayoutKey key{font, px, static_cast<int>(wrap), isRightToLeftText, col};
+  if (!(key == layoutKey_) || text_ != layoutText_ || !layoutValid_) {
     TextLayout::Request req;
     req.text = text_;
     req.font = font;
@@ -64,7 +61,9 @@ const TextLayout& Text::Layout(float scale) {
     req.rightToLeft = isRightToLeftText;
     req.align = static_cast<HorizontalAlign>(col);
     layout_ = TextLayout::Build(req);
-    key_ = std::move(key);
+    layoutKey_ = key;
+    layoutText_ = text_;
+    layoutValid_ = true;
   }
   return layout_;
 }

@@ -67,7 +67,17 @@ class Text : public Graphic {
 
   std::string text_;
   TextLayout layout_;
-  std::string key_;
+  // What layout_ was made from.
+  struct LayoutKey {
+    const FontAsset* font = nullptr;
+    int pixels = 0, wrap = 0;
+    bool rightToLeft = false;
+    int column = 0;
+    bool operator==(const LayoutKey&) const = default;
+  };
+  LayoutKey layoutKey_;
+  std::string layoutText_;
+  bool layoutValid_ = false;
 };
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/core/BorrowedVector.h"
+
 namespace engine {
 
 namespace {
@@ -24,10 +26,11 @@ void WorldRaycasters::Unregister(int handle) {
 
 void WorldRaycasters::RaycastAll(const Camera& camera, glm::vec2 screen,
                                  std::vector<RaycastResult>& out) {
+  static std::vector<RaycastResult> pool;  // a held finger is cast every frame
   for (auto& [id, fn] : List()) {
-    std::vector<RaycastResult> hits;
-    fn(camera, screen, hits);
-    for (auto& h : hits) {
+    BorrowedVector<RaycastResult> hits(pool);
+    fn(camera, screen, *hits);
+    for (auto& h : *hits) {
       h.camera = &camera;
       if (h.gameObject) out.push_back(h);
     }

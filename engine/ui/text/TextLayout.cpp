@@ -149,7 +149,16 @@ int TextLayout::LinkAt(float x, float y) const {
   return -1;
 }
 
+namespace {
+std::uint64_t g_built = 0;
+}
+
+std::uint64_t TextLayout::builtCount() {
+  return g_built;
+}
+
 TextLayout TextLayout::Build(const Request& req) {
+  ++g_built;
   TextLayout out;
   const FontAsset& fontAsset = req.font ? *req.font : *FontAsset::Default();
   const int px = std::clamp(

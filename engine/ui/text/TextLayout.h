@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,8 @@ class TextLayout {
   };
 
   static TextLayout Build(const Request& request);
+  // Layouts built so far (a text laid out again when it or its size changes).
+  static std::uint64_t builtCount();
   // Drops every cached run picture.
   static void ClearCache();
 
