@@ -64,6 +64,7 @@ const std::vector<Sprite::Strip>& Sprite::contentStrips() const {
   strips_.assign(1, Strip{});
   plainWhite_ = false;
   trimmed_ = false;
+  hasBand_ = false;
   if (!t) return strips_;
   // Filtering near an edge reads one texel beyond it (the texture's own edge is clamped).
   const int bx0 = std::max(0, r.x - 1), bx1 = std::min(t->width(), r.x + r.width + 1);
@@ -125,7 +126,35 @@ const std::vector<Sprite::Strip>& Sprite::contentStrips() const {
   }
   trimmed_ = kept < 0.85 * r.width * r.height;
   if (trimmed_ || anyOpaque) strips_ = std::move(strips);
+  // The widest area of rows opaque in a run of side-by-side strips.
+  double best = 0;
+  for (std::size_t i = 0; anyOpaque && i < strips_.size(); ++i) {
+    float b0 = strips_[i].oy0, b1 = strips_[i].oy1;
+    for (std::size_t j = i; j < strips_.size(); ++j) {
+      const Strip& s = strips_[j];
+      if (!(s.oy1 > s.oy0) || (j > i && s.x0 != strips_[j - 1].x1)) break;
+      b0 = std::max(b0, s.oy0);
+      b1 = std::min(b1, s.oy1);
+      if (!(b1 > b0)) break;
+      const double area = static_cast<double>(s.x1 - strips_[i].x0) * (b1 - b0);
+      if (j > i && area > best) {
+        best = area;
+        band_ = {strips_[i].x0, s.x1, 0, 0, b0, b1};
+        bandFirst_ = i;
+        bandLast_ = j;
+        hasBand_ = true;
+      }
+    }
+  }
   return strips_;
+}
+
+const Sprite::Strip* Sprite::opaqueBand(std::size_t& first, std::size_t& last) const {
+  contentStrips();
+  if (!hasBand_) return nullptr;
+  first = bandFirst_;
+  last = bandLast_;
+  return &band_;
 }
 
 bool Sprite::plainWhite() const {

@@ -61,6 +61,10 @@ class Sprite : public DataAsset {
   const std::vector<Strip>& contentStrips() const;
   // The strips leave out enough empty space to be worth drawing even where nothing is opaque.
   bool contentTrimmed() const;
+  // Rows [oy0, oy1) opaque across strips [first, last] at once, drawn as one wide piece: narrow
+  // strips alone never cover a whole tile of the driver's, so they would not hide what is
+  // behind them. Null when no two neighbouring strips share opaque rows.
+  const Strip* opaqueBand(std::size_t& first, std::size_t& last) const;
   // Every texel of the rectangle (and its filtering border) is opaque white: the sprite draws
   // as its colour alone, with no texture to sample.
   bool plainWhite() const;
@@ -84,6 +88,9 @@ class Sprite : public DataAsset {
   mutable RectInt stripsRect_;
   mutable bool plainWhite_ = false;
   mutable bool trimmed_ = false;
+  mutable bool hasBand_ = false;
+  mutable Strip band_;
+  mutable std::size_t bandFirst_ = 0, bandLast_ = 0;
 };
 
 }  // namespace engine

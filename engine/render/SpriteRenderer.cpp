@@ -139,8 +139,20 @@ void SpriteRenderer::Draw(const RenderContext& ctx) {
         ctx.device.DrawQuad(src.texture, c4, uv4, c, blend);
       };
       // The pieces do not overlap, so the opaque ones go first, in one batch.
-      if (solid)
-        for (const Sprite::Strip& s : strips) piece(s, s.oy0, s.oy1, BlendMode::None);
+      if (solid) {
+        std::size_t first = 0, last = 0;
+        const Sprite::Strip* band = sprite_->opaqueBand(first, last);
+        if (band) piece(*band, band->oy0, band->oy1, BlendMode::None);
+        for (std::size_t i = 0; i < strips.size(); ++i) {
+          const Sprite::Strip& s = strips[i];
+          if (band && i >= first && i <= last) {
+            piece(s, s.oy0, band->oy0, BlendMode::None);
+            piece(s, band->oy1, s.oy1, BlendMode::None);
+          } else {
+            piece(s, s.oy0, s.oy1, BlendMode::None);
+          }
+        }
+      }
       for (const Sprite::Strip& s : strips) {
         if (solid && s.oy0 < s.oy1) {
           piece(s, s.y0, s.oy0, BlendMode::Alpha);

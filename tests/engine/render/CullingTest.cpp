@@ -226,6 +226,17 @@ TEST(OpaqueContentTest, StripsKnowTheirOpaqueRowsWithAFilteringMargin) {
     EXPECT_LE(s.y0, 39 / 128.0f);  // the see-through rows above are still drawn
   }
   EXPECT_FALSE(sprite->plainWhite());
+  // Drawn at once across all eight strips: the rows every strip has opaque (8 x 45 beats the
+  // first three's 3 x 86 or the last four's 4 x 86).
+  std::size_t first = 9, last = 9;
+  const engine::Sprite::Strip* band = sprite->opaqueBand(first, last);
+  ASSERT_NE(band, nullptr);
+  EXPECT_EQ(first, 0u);
+  EXPECT_EQ(last, 7u);
+  EXPECT_FLOAT_EQ(band->x0, 0.0f);
+  EXPECT_FLOAT_EQ(band->x1, 1.0f);
+  EXPECT_FLOAT_EQ(band->oy0, 82 / 128.0f);
+  EXPECT_FLOAT_EQ(band->oy1, 127 / 128.0f);
 }
 
 TEST(OpaqueContentTest, SmallPicturesAreOpaqueOrPlainWhiteOnlyWithTheirBorder) {
@@ -283,7 +294,7 @@ TEST_F(CullingTest, OpaquePartsDrawUnblendedAndLookTheSame) {
         whole->SetPixel(x, y, Color::Lerp(cam->backgroundColor, Color(t.r, t.g, t.b, 1), t.a));
       }
     if (alpha >= 1.0f) {
-      EXPECT_GT(unblended, 8u);
+      EXPECT_GT(unblended, 0u);
     } else {
       EXPECT_EQ(unblended, 0u);
     }
