@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/localisation/Localiser.h"
 #include "game/results/CupData.h"
 #include "game/results/CupGalleryButton.h"
 #include "game/results/CupGalleryItem.h"
@@ -187,23 +188,27 @@ TEST_F(CupGalleryTest, WinsOfACupTheGameNoLongerHasAreKeptButNotShown) {
 }
 
 // With ZK_SHOT_DIR set, writes the garage with the gallery button and the open gallery at
-// 16:9 and at 4:3.
+// 16:9 and at 4:3, in English and in Arabic.
 TEST_F(CupGalleryTest, Screenshots) {
   const char* dir = std::getenv("ZK_SHOT_DIR");
   if (dir == nullptr || *dir == '\0') GTEST_SKIP() << "set ZK_SHOT_DIR to write the pictures";
   for (auto [w, h] : {std::pair{1280, 720}, std::pair{1024, 768}}) {
-    Fresh(w, h);
-    TwoVehicles();
-    OpenGarage(90);
-    const std::string size = std::to_string(w) + "x" + std::to_string(h);
-    auto shot = [&](const std::string& what) {
-      engine::RenderSystem::instance()->RequestScreenshot(std::string(dir) + "/cupgallery-" + what +
-                                                          "-" + size + ".png");
-      Frames(2);
-    };
-    shot("button");
-    Tap(Button()->cupGalleryBtn, 90);
-    shot("open");
+    for (const char* code : {"en-gb", "ar"}) {
+      Fresh(w, h);
+      zk::Localiser::Instance()->SetSelectedLanguage(code);
+      TwoVehicles();
+      OpenGarage(90);
+      const std::string size =
+          std::string(code) + "-" + std::to_string(w) + "x" + std::to_string(h);
+      auto shot = [&](const std::string& what) {
+        engine::RenderSystem::instance()->RequestScreenshot(std::string(dir) + "/cupgallery-" +
+                                                            what + "-" + size + ".png");
+        Frames(2);
+      };
+      shot("button");
+      Tap(Button()->cupGalleryBtn, 90);
+      shot("open");
+    }
   }
 }
 
