@@ -382,7 +382,19 @@ void RenderDevice::DrawQuad(const Texture* texture, const glm::vec2 corners[4],
   // images give them: such a quad can be cut to the part of the picture held on the GPU.
   const bool straight =
       uvs[1].y == uvs[0].y && uvs[2].x == uvs[1].x && uvs[3].y == uvs[2].y && uvs[3].x == uvs[0].x;
-  const bool cuttable = straight && (blend == BlendMode::Alpha || blend == BlendMode::Additive);
+  bool cuttable = straight && (blend == BlendMode::Alpha || blend == BlendMode::Additive);
+  if (straight && !cuttable && texture) {
+    // Other blends write what they sample, empty texels too: the held part serves them only
+    // when the quad samples nothing outside it (opaque parts of a picture, for one).
+    if (const Entry* e = Prepare(texture, false); e && e->width > 0 && e->height > 0) {
+      const float w = static_cast<float>(e->width), h = static_cast<float>(e->height);
+      const float u0 = std::min(uvs[0].x, uvs[1].x) * w, u1 = std::max(uvs[0].x, uvs[1].x) * w;
+      const float v0 = std::min(uvs[0].y, uvs[3].y) * h, v1 = std::max(uvs[0].y, uvs[3].y) * h;
+      cuttable = u0 >= static_cast<float>(e->held.x) && v0 >= static_cast<float>(e->held.y) &&
+                 u1 <= static_cast<float>(e->held.x + e->held.width) &&
+                 v1 <= static_cast<float>(e->held.y + e->held.height);
+    }
+  }
   if (!BeginBatch(texture, blend, 4, !cuttable)) return;
   glm::vec2 c[4] = {corners[0], corners[1], corners[2], corners[3]};
   glm::vec2 uv[4] = {uvs[0], uvs[1], uvs[2], uvs[3]};

@@ -210,6 +210,19 @@ TEST_F(TextureLifeCycleTest, PicturesHeldWithoutTheirEmptyMarginsDrawTheSame) {
     EXPECT_LE(differing, drawn / 25) << (turned ? "turned" : "straight and flipped");
     EXPECT_GT(drawn, turned ? 900 : 2000);
   }
+  // Unblended, a quad inside the content keeps the cut copy; one reaching into the margins
+  // would write its empty texels, so the picture is then held whole.
+  const std::size_t cut = device->textureBytes();
+  const glm::vec2 corners[4] = {{0, 10}, {10, 10}, {10, 0}, {0, 0}};
+  auto quad = [&](float u0, float v0, float u1, float v1) {
+    const glm::vec2 uv[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
+    device->DrawQuad(tex.get(), corners, uv, Color::white(), engine::BlendMode::None);
+    device->Flush();
+  };
+  quad(105 / 256.0f, 95 / 256.0f, 135 / 256.0f, 115 / 256.0f);
+  EXPECT_EQ(device->textureBytes(), cut);
+  quad(0, 0, 1, 1);
+  EXPECT_EQ(device->textureBytes(), cut - 42 * 32 * 4 + 256 * 256 * 4);
   // Blitted, every texel counts: the device holds the whole picture from then on.
   auto copy = engine::RenderTexture::Create(256, 256);
   device->SetTarget(copy.get());
