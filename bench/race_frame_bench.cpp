@@ -16,6 +16,7 @@
 #include <ctime>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,7 @@ void BM_WindowedRace(benchmark::State& state) {
     state.ResumeTiming();
     const float start = engine::Time::time();
     const double cpuStart = ProcessCpuMs();
+    std::optional<allochook::Trace> trace;
     while (!race.info->RaceHasEnded() && race.info->RaceTime() < 300.0f) {
       const bench::SdlCounts before = bench::g_sdl;
       const std::uint64_t allocBefore = allochook::Count();
@@ -213,8 +215,15 @@ void BM_WindowedRace(benchmark::State& state) {
         ++steadyFrames;
         allocs += static_cast<double>(a);
         if (a > 0) ++allocFrames;
+        // ZK_ALLOC_TRACE=1: where the steady frames allocate, printed at the end of the race.
+        if (!trace && std::getenv("ZK_ALLOC_TRACE") != nullptr) trace.emplace();
       }
       if (rss == 0 && engine::Time::time() - start >= 5.0f) rss = ResidentMb();
+    }
+    if (trace) {
+      trace->Stop();
+      std::fprintf(stderr, "%s", trace->Report(25, 8).c_str());
+      trace.reset();
     }
     cpu += ProcessCpuMs() - cpuStart;
     state.PauseTiming();

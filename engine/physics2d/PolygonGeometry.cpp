@@ -58,7 +58,16 @@ float PolygonGeometry::SignedArea(const std::vector<glm::vec2>& points) {
 
 std::vector<glm::vec2> PolygonGeometry::ConvexHull(const std::vector<glm::vec2>& points, float weld,
                                                    float minArea) {
-  std::vector<glm::vec2> pts;
+  std::vector<glm::vec2> hull;
+  ConvexHull(points, weld, minArea, hull);
+  return hull;
+}
+
+void PolygonGeometry::ConvexHull(const std::vector<glm::vec2>& points, float weld, float minArea,
+                                 std::vector<glm::vec2>& hull) {
+  thread_local std::vector<glm::vec2> pts;
+  pts.clear();
+  hull.clear();
   for (const glm::vec2& p : points) {
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
     bool unique = true;
@@ -71,11 +80,11 @@ std::vector<glm::vec2> PolygonGeometry::ConvexHull(const std::vector<glm::vec2>&
     }
     if (unique) pts.push_back(p);
   }
-  if (pts.size() < 3) return {};
+  if (pts.size() < 3) return;
   std::sort(pts.begin(), pts.end(), [](const glm::vec2& a, const glm::vec2& b) {
     return a.x < b.x || (a.x == b.x && a.y < b.y);
   });
-  std::vector<glm::vec2> hull(2 * pts.size());
+  hull.resize(2 * pts.size());
   std::size_t k = 0;
   for (std::size_t i = 0; i < pts.size(); ++i) {
     while (k >= 2 && Cross(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
@@ -86,8 +95,7 @@ std::vector<glm::vec2> PolygonGeometry::ConvexHull(const std::vector<glm::vec2>&
     hull[k++] = pts[i - 1];
   }
   hull.resize(k > 0 ? k - 1 : 0);
-  if (hull.size() < 3 || SignedArea(hull) < minArea) return {};
-  return hull;
+  if (hull.size() < 3 || SignedArea(hull) < minArea) hull.clear();
 }
 
 std::vector<std::vector<glm::vec2>> PolygonGeometry::ConvexPieces(

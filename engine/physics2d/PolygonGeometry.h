@@ -20,6 +20,10 @@ class PolygonGeometry {
   // least `minArea` or lie closer together than `weld`.
   static std::vector<glm::vec2> ConvexHull(const std::vector<glm::vec2>& points, float weld,
                                            float minArea);
+  // The same into `hull`, with working room kept per thread: colliders rebuilt while they move
+  // or grow make nothing.
+  static void ConvexHull(const std::vector<glm::vec2>& points, float weld, float minArea,
+                         std::vector<glm::vec2>& hull);
   // Cuts a simple polygon (either winding) into convex pieces of at most `maxVertices`
   // counter-clockwise points. Self-intersecting input gives what ear clipping can make of it.
   static std::vector<std::vector<glm::vec2>> ConvexPieces(const std::vector<glm::vec2>& polygon,
