@@ -434,26 +434,41 @@ void RenderDevice::DrawQuad(const Texture* texture, const glm::vec2 corners[4],
   AppendQuad(c, uv, color);
 }
 
+namespace {
+// An upright quad: its corners on one rectangle's corners (left/right x, top/bottom y), with the
+// texture coordinate at each as uvAt[right][bottom]. False for any other quad.
+struct UprightQuad {
+  float xl, xr, yt, yb;
+  glm::vec2 uvAt[2][2];
+  bool Read(const glm::vec2 corners[4], const glm::vec2 uvs[4]) {
+    xl = xr = corners[0].x, yt = yb = corners[0].y;
+    for (int i = 1; i < 4; ++i) {
+      xl = std::min(xl, corners[i].x), xr = std::max(xr, corners[i].x);
+      yt = std::min(yt, corners[i].y), yb = std::max(yb, corners[i].y);
+    }
+    if (!(xr > xl) || !(yb > yt)) return false;
+    int seen = 0;
+    for (int i = 0; i < 4; ++i) {
+      const bool right = corners[i].x == xr, bottom = corners[i].y == yb;
+      if ((!right && corners[i].x != xl) || (!bottom && corners[i].y != yt)) return false;
+      seen |= 1 << (right * 2 + bottom);
+      uvAt[right][bottom] = uvs[i];
+    }
+    return seen == 15;
+  }
+  // u follows x alone and v follows y alone: the picture lies upright on the quad.
+  bool PictureUpright() const {
+    return uvAt[0][0].x == uvAt[0][1].x && uvAt[1][0].x == uvAt[1][1].x &&
+           uvAt[0][0].y == uvAt[1][0].y && uvAt[0][1].y == uvAt[1][1].y;
+  }
+};
+}  // namespace
+
 // The software renderer copies an upright quad, flipping at most, so a picture turned a quarter
 // on one would come out mirrored: true for such a quad.
 bool RenderDevice::UprightButTurned(const glm::vec2 corners[4], const glm::vec2 uvs[4]) {
-  float xl = corners[0].x, xr = xl, yt = corners[0].y, yb = yt;
-  for (int i = 1; i < 4; ++i) {
-    xl = std::min(xl, corners[i].x), xr = std::max(xr, corners[i].x);
-    yt = std::min(yt, corners[i].y), yb = std::max(yb, corners[i].y);
-  }
-  if (!(xr > xl) || !(yb > yt)) return false;
-  glm::vec2 uvAt[2][2];
-  int seen = 0;
-  for (int i = 0; i < 4; ++i) {
-    const bool right = corners[i].x == xr, bottom = corners[i].y == yb;
-    if ((!right && corners[i].x != xl) || (!bottom && corners[i].y != yt)) return false;
-    seen |= 1 << (right * 2 + bottom);
-    uvAt[right][bottom] = uvs[i];
-  }
-  if (seen != 15) return false;
-  return uvAt[0][0].x != uvAt[0][1].x || uvAt[1][0].x != uvAt[1][1].x ||
-         uvAt[0][0].y != uvAt[1][0].y || uvAt[0][1].y != uvAt[1][1].y;
+  UprightQuad q;
+  return q.Read(corners, uvs) && !q.PictureUpright();
 }
 
 // Four triangles round the quad's middle: no upright quad to the software renderer, which then
@@ -485,24 +500,10 @@ void RenderDevice::AppendQuad(const glm::vec2 c[4], const glm::vec2 uv[4], const
 // cut to the target (to the whole texel past its edge). Returns false for other quads.
 bool RenderDevice::AppendUprightCopy(const Texture* texture, const glm::vec2 corners[4],
                                      const glm::vec2 uvs[4], const Color& color) {
-  float xl = corners[0].x, xr = xl, yt = corners[0].y, yb = yt;
-  for (int i = 1; i < 4; ++i) {
-    xl = std::min(xl, corners[i].x), xr = std::max(xr, corners[i].x);
-    yt = std::min(yt, corners[i].y), yb = std::max(yb, corners[i].y);
-  }
-  if (!(xr > xl) || !(yb > yt)) return false;
-  // Each corner on the rectangle's own corners, u following x alone and v following y alone.
-  glm::vec2 uvAt[2][2];
-  int seen = 0;
-  for (int i = 0; i < 4; ++i) {
-    const bool right = corners[i].x == xr, bottom = corners[i].y == yb;
-    if ((!right && corners[i].x != xl) || (!bottom && corners[i].y != yt)) return false;
-    seen |= 1 << (right * 2 + bottom);
-    uvAt[right][bottom] = uvs[i];
-  }
-  if (seen != 15 || uvAt[0][0].x != uvAt[0][1].x || uvAt[1][0].x != uvAt[1][1].x ||
-      uvAt[0][0].y != uvAt[1][0].y || uvAt[0][1].y != uvAt[1][1].y)
-    return false;
+  UprightQuad q;
+  if (!q.Read(corners, uvs) || !q.PictureUpright()) return false;
+  const float xl = q.xl, xr = q.xr, yt = q.yt, yb = q.yb;
+  const auto& uvAt = q.uvAt;
   // Coordinates past the picture (repeating) are no copy; a mirrored picture is its own case.
   for (int i = 0; i < 4; ++i)
     if (uvs[i].x < 0.0f || uvs[i].x > 1.0f || uvs[i].y < 0.0f || uvs[i].y > 1.0f) return false;
