@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Sprite.h"
 #include "engine/serial/FieldVisitor.h"
+#include "engine/serial/SceneFile.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -57,6 +58,15 @@ float ConfirmationPanel::PictureScale(float width, float height) {
     return 0.0f;
   return width / height < kPictureWidth / kPictureHeight ? kPictureHeight / height
                                                          : kPictureWidth / width;
+}
+
+ConfirmationPanel* ConfirmationPanel::Open(const engine::Template* dialogTemplate,
+                                           engine::Transform* parent) {
+  if (dialogTemplate == nullptr) return nullptr;
+  engine::GameObject* dialog = engine::Instantiate(dialogTemplate, parent);
+  auto* panel = dialog != nullptr ? dialog->GetComponent<ConfirmationPanel>() : nullptr;
+  if (panel == nullptr && dialog != nullptr) engine::Destroy(dialog);
+  return panel;
 }
 
 void ConfirmationPanel::Confirm(const std::string& textKey, IConfirmable* target,

@@ -12,6 +12,7 @@ namespace engine {
 class Button;
 class Image;
 class Sprite;
+class Template;
 class Text;
 class Transform;
 }  // namespace engine
@@ -34,6 +35,9 @@ class ConfirmationPanel : public engine::Component {
   static constexpr float kGrowSeconds = 1.0f;
   static constexpr float kShrinkSeconds = 0.2f;
 
+  // Makes a dialog from `dialogTemplate` under `parent`; null (and nothing left in the scene)
+  // when the template makes no dialog.
+  static ConfirmationPanel* Open(const engine::Template* dialogTemplate, engine::Transform* parent);
   // Asks with the text of `textKey`; `confirmable` (may be null) hears the answer once the
   // dialog has shrunk away.
   void Confirm(const std::string& textKey, IConfirmable* confirmable,

@@ -67,13 +67,8 @@ void NavigateScreenButton::HandleClick() {
   const bool hideContainer = uiContainer && !IsWithin(parent, uiContainer->transform());
   // Without a dialog to ask with, the button does nothing rather than leave unasked.
   if (!confirmationTemplate || !parent) return;
-  engine::GameObject* dialog = engine::Instantiate(confirmationTemplate, parent);
-  if (!dialog) return;
-  auto* panel = dialog->GetComponent<ConfirmationPanel>();
-  if (!panel) {
-    engine::Destroy(dialog);
-    return;
-  }
+  auto* panel = ConfirmationPanel::Open(confirmationTemplate, parent);
+  if (!panel) return;
   confirmObject = panel;
   panel->Confirm(kConfirmTextKey, static_cast<IConfirmable*>(this));
   if (hideContainer) uiContainer->SetActive(false);

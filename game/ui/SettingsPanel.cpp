@@ -106,12 +106,8 @@ void SettingsPanel::Rate() {
 
 void SettingsPanel::AskReset() {
   if (confirmObject || !confirmationTemplate) return;
-  engine::GameObject* dialog = engine::Instantiate(confirmationTemplate, CanvasTransform());
-  auto* panel = dialog ? dialog->GetComponent<ConfirmationPanel>() : nullptr;
-  if (!panel) {
-    if (dialog) engine::Destroy(dialog);
-    return;
-  }
+  auto* panel = ConfirmationPanel::Open(confirmationTemplate, CanvasTransform());
+  if (!panel) return;
   confirmObject = panel;
   // The dialog shows the bin the child just pressed, so the question reads without words.
   engine::Image* icon = resetButton ? resetButton->GetComponent<engine::Image>() : nullptr;

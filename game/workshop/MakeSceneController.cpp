@@ -237,12 +237,8 @@ void MakeSceneController::PreviousStation() {
 void MakeSceneController::CreateConfirmPanel(const char* message) {
   if (confirmationTemplate == nullptr || uiContainer == nullptr) return;
   engine::Transform* parent = uiContainer->transform()->parent();
-  engine::GameObject* dialog = engine::Instantiate(confirmationTemplate, parent);
-  auto* panel = dialog != nullptr ? dialog->GetComponent<ConfirmationPanel>() : nullptr;
-  if (panel == nullptr) {
-    if (dialog != nullptr) engine::Destroy(dialog);
-    return;
-  }
+  auto* panel = ConfirmationPanel::Open(confirmationTemplate, parent);
+  if (panel == nullptr) return;
   confirmObject = panel;
   panel->Confirm(message, static_cast<IConfirmable*>(this));
   uiContainer->SetActive(false);

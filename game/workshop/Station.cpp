@@ -84,12 +84,8 @@ void Station::PurchaseItem(BuyableItem* item, engine::Sprite* sprite) {
   if (item == nullptr || inventory == nullptr || confirmObject) return;
   if (!inventory->CanBuyItem(item) || confirmationTemplate == nullptr || uiHolder == nullptr)
     return;
-  engine::GameObject* dialog = engine::Instantiate(confirmationTemplate, uiHolder->transform());
-  auto* panel = dialog != nullptr ? dialog->GetComponent<ConfirmationPanel>() : nullptr;
-  if (panel == nullptr) {
-    if (dialog != nullptr) engine::Destroy(dialog);
-    return;
-  }
+  auto* panel = ConfirmationPanel::Open(confirmationTemplate, uiHolder->transform());
+  if (panel == nullptr) return;
   buyableItem = item;
   confirmObject = panel;
   if (partCarousel) partCarousel->allowScroll = false;
