@@ -16,7 +16,8 @@ namespace engine {
 namespace {
 struct Library {
   std::unordered_map<std::string, std::string> families;
-  std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+  std::map<std::string, TTF_Font*> fonts;
+  std::unordered_map<TTF_Font*, int> sizes;  // each font's size now
   bool ttfReady = false;
   // Open for the life of the process, closed at its exit so leak checkers see a clean end.
   ~Library() {
@@ -70,16 +71,37 @@ TTF_Font* FontLibrary::Open(const std::string& file, int pixelSize) {
     if (TTF_Init() != 0) return nullptr;
     L().ttfReady = true;
   }
-  auto key = std::make_pair(file, pixelSize);
-  auto it = L().fonts.find(key);
-  if (it != L().fonts.end()) return it->second;
+  auto it = L().fonts.find(file);
+  if (it != L().fonts.end()) {
+    Use(it->second, pixelSize);
+    return it->second;
+  }
   TTF_Font* f = TTF_OpenFont(file.c_str(), pixelSize);
-  if (!f)
+  if (!f) {
     Log::Warning(file + ": cannot open font: " + TTF_GetError());
-  else
+  } else {
     TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-  L().fonts[key] = f;
+    L().sizes[f] = pixelSize;
+  }
+  L().fonts[file] = f;
   return f;
+}
+
+void FontLibrary::Use(TTF_Font* font, int pixelSize) {
+  if (font == nullptr) return;
+  auto it = L().sizes.find(font);
+  if (it == L().sizes.end() || it->second == pixelSize) return;
+  // A new size drops the font's glyph cache; runs already rendered stay in the layout cache.
+  if (TTF_SetFontSize(font, pixelSize) != 0) {
+    Log::Warning(std::string("cannot set a font's size: ") + TTF_GetError());
+    return;
+  }
+  it->second = pixelSize;
+}
+
+bool FontLibrary::IsOpen(const std::string& file) {
+  auto it = L().fonts.find(file);
+  return it != L().fonts.end() && it->second != nullptr;
 }
 
 std::size_t FontLibrary::OpenCount() {
@@ -87,18 +109,6 @@ std::size_t FontLibrary::OpenCount() {
   for (const auto& [key, font] : L().fonts)
     if (font != nullptr) ++n;
   return n;
-}
-
-std::vector<TTF_Font*> FontLibrary::Chain(const FontAsset& font, int pixelSize) {
-  std::vector<TTF_Font*> out;
-  auto add = [&](TTF_Font* f) {
-    if (f && std::find(out.begin(), out.end(), f) == out.end()) out.push_back(f);
-  };
-  if (!font.file.empty()) add(Open(Application::ResolveAssetPath(font.file), pixelSize));
-  add(Open(FindFamily(font.family, font.style), pixelSize));
-  for (auto& fam : font.fallbacks) add(Open(FindFamily(fam), pixelSize));
-  if (out.empty()) add(Open(FindFamily("DejaVu Sans"), pixelSize));
-  return out;
 }
 
 FontChain::FontChain(const FontAsset& font, int pixelSize) : pixelSize_(pixelSize) {

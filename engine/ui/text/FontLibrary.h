@@ -10,19 +10,22 @@ namespace engine {
 
 class FontAsset;
 
-// Opened fonts by file and pixel size; families are found through fontconfig. Fonts stay open
-// for the life of the process (a handful of files at a few sizes).
+// Opened fonts, one per file whatever the size: a face holds its tables, its shaping data and
+// its glyph cache, and texts ask for many sizes. Whoever draws or measures with a font sets its
+// size first (`Use`). Families are found through fontconfig. Fonts stay open for the life of the
+// process (a handful of files).
 class FontLibrary {
  public:
   // The font file fontconfig picks for a family (and style: "Bold"); empty when none (or only a
   // different family).
   static std::string FindFamily(const std::string& family, const std::string& style = {});
+  // The file's font, set to `pixelSize`; nullptr when it does not open.
   static TTF_Font* Open(const std::string& file, int pixelSize);
-  // Fonts opened so far (one per file and size).
+  // Sets an open font to `pixelSize` (nothing to do when it is at that size already).
+  static void Use(TTF_Font* font, int pixelSize);
+  // Fonts opened so far (one per file).
   static std::size_t OpenCount();
-  // The chain of fonts for an asset at a size, all opened: its own font first, then the
-  // fallbacks.
-  static std::vector<TTF_Font*> Chain(const FontAsset& font, int pixelSize);
+  static bool IsOpen(const std::string& file);
 };
 
 // The same chain, opened only as far as the characters asked for need: text in one script
@@ -31,6 +34,7 @@ class FontLibrary {
 class FontChain {
  public:
   FontChain(const FontAsset& font, int pixelSize);
+  int pixelSize() const { return pixelSize_; }
   // The first font of the chain that opens; nullptr when none does.
   TTF_Font* front();
   // The first font providing `c`; nullptr when none does.

@@ -56,7 +56,7 @@ struct Run {
   int link;
 };
 
-// Rendered runs by font, direction, script and text; least recently used go first.
+// Rendered runs by font, size, direction, script and text; least recently used go first.
 class RunCache {
  public:
   struct Entry {
@@ -64,10 +64,12 @@ class RunCache {
     int width = 0;
   };
   ~RunCache() { Clear(); }
-  const Entry& Get(TTF_Font* font, bool rtl, Script script, const std::string& utf8, bool render) {
+  const Entry& Get(TTF_Font* font, int px, bool rtl, Script script, const std::string& utf8,
+                   bool render) {
     std::string key;
     key.reserve(utf8.size() + 24);
     key.append(reinterpret_cast<const char*>(&font), sizeof(font));
+    key.append(reinterpret_cast<const char*>(&px), sizeof(px));
     key.push_back(rtl ? 'r' : 'l');
     key.push_back(static_cast<char>('0' + static_cast<int>(script)));
     key += utf8;
@@ -77,6 +79,7 @@ class RunCache {
       return it->second->second;
     }
     Entry e;
+    FontLibrary::Use(font, px);
     TTF_SetFontDirection(font, rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
     TTF_SetFontScriptName(font, ScriptTag(script));
     int w = 0, h = 0;
@@ -130,10 +133,11 @@ struct Piece {
   const Run* run;
 };
 
-float Width(const std::u32string& text, const Run& run, std::size_t b, std::size_t e) {
+float Width(const std::u32string& text, const Run& run, int px, std::size_t b, std::size_t e) {
   if (e <= b) return 0.0f;
   const std::string utf8 = Utf32ToUtf8(text.substr(b, e - b));
-  return static_cast<float>(Cache().Get(run.font, run.level & 1, run.script, utf8, false).width);
+  return static_cast<float>(
+      Cache().Get(run.font, px, run.level & 1, run.script, utf8, false).width);
 }
 
 }  // namespace
@@ -229,7 +233,7 @@ TextLayout TextLayout::Build(const Request& req) {
       float w = 0;
       for (const Run& r : runs) {
         const std::size_t rb = std::max(b, r.begin), re = std::min(e, r.end);
-        if (rb < re) w += Width(text, r, rb, re);
+        if (rb < re) w += Width(text, r, px, rb, re);
       }
       return w;
     };
@@ -286,7 +290,7 @@ TextLayout TextLayout::Build(const Request& req) {
       for (auto& p : pieces) {
         const std::string utf8 = Utf32ToUtf8(text.substr(p.begin, p.end - p.begin));
         const bool rtl = p.run->level & 1;
-        const auto& e = Cache().Get(p.run->font, rtl, p.run->script, utf8, false);
+        const auto& e = Cache().Get(p.run->font, px, rtl, p.run->script, utf8, false);
         Box b;
         b.x = x;
         b.width = static_cast<float>(e.width);
@@ -312,12 +316,14 @@ TextLayout TextLayout::Build(const Request& req) {
   for (auto& l : lines) used.insert(used.end(), l.fonts.begin(), l.fonts.end());
   if (used.empty()) used.push_back(chain.front());
   for (TTF_Font* f : used) {
+    FontLibrary::Use(f, px);
     // Some fonts give their descent with the wrong sign, which would make lines overlap and
     // clip the glyphs: a line is never less than ascent plus descent.
     lineSkip =
         std::max({lineSkip, TTF_FontLineSkip(f), TTF_FontAscent(f) + std::abs(TTF_FontDescent(f))});
     ascent = std::max(ascent, TTF_FontAscent(f));
   }
+  FontLibrary::Use(chain.front(), px);
   const int lineHeight = std::max(lineSkip, TTF_FontHeight(chain.front()));
   float maxW = 0;
   for (auto& l : lines) maxW = std::max(maxW, l.width);
@@ -343,8 +349,9 @@ TextLayout TextLayout::Build(const Request& req) {
       SDL_FillRect(canvas, nullptr, 0);
       for (auto& l : lines)
         for (std::size_t i = 0; i < l.boxes.size(); ++i) {
-          const auto& e = Cache().Get(l.fonts[i], l.rtl[i], l.scripts[i], l.utf8[i], true);
+          const auto& e = Cache().Get(l.fonts[i], px, l.rtl[i], l.scripts[i], l.utf8[i], true);
           if (!e.surface) continue;
+          FontLibrary::Use(l.fonts[i], px);
           // Runs share the baseline of the tallest font.
           const int y = static_cast<int>(l.boxes[i].y) + ascent - TTF_FontAscent(l.fonts[i]);
           SDL_Rect dst{static_cast<int>(std::lround(l.boxes[i].x)), y, e.surface->w, e.surface->h};

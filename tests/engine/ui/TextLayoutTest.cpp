@@ -1,6 +1,9 @@
+#include <SDL.h>
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -53,29 +56,101 @@ TEST(TextLayoutTest, MixedDirectionsComeOutInVisualOrder) {
   }
 }
 
-// Each font open at each size holds its tables and glyph caches: a fallback for another script
-// opens only when a text needs one of its characters.
+// Each open font holds its tables and glyph cache: a fallback for another script opens only
+// when a text needs one of its characters.
 TEST(TextLayoutTest, FallbackFontsOpenOnlyForTextThatNeedsThem) {
   engine::FontAsset font;
   font.family = "Comfortaa";
   font.style = "Bold";
   font.fallbacks = {"Noto Sans Hebrew", "Noto Sans Arabic", "DejaVu Sans"};
-  auto lay = [&](const std::string& text) {
+  auto lay = [&](const std::string& text, int size) {
     TextLayout::Request r;
     r.text = text;
     r.font = &font;
-    r.pixelSize = 41;  // a size nothing else uses
+    r.pixelSize = size;
     return TextLayout::Build(r);
   };
+  const std::string hebrew = engine::FontLibrary::FindFamily("Noto Sans Hebrew");
+  const std::string arabic = engine::FontLibrary::FindFamily("Noto Sans Arabic");
+  ASSERT_FALSE(arabic.empty());
   const std::size_t before = engine::FontLibrary::OpenCount();
-  EXPECT_GT(lay("Hello, world").width, 0);
-  EXPECT_EQ(engine::FontLibrary::OpenCount(), before + 1);
-  const TextLayout arabic = lay("مرحبا");
-  EXPECT_GT(arabic.width, 0);
+  EXPECT_GT(lay("Hello, world", 41).width, 0);
+  EXPECT_LE(engine::FontLibrary::OpenCount(), before + 1);
+  // Fallbacks other tests of this run opened stay open; the point is what Latin text opens.
+  const bool hebrewWasOpen = engine::FontLibrary::IsOpen(hebrew);
+  const bool arabicWasOpen = engine::FontLibrary::IsOpen(arabic);
+  EXPECT_GT(lay("Hello again", 43).width, 0);
+  EXPECT_EQ(engine::FontLibrary::IsOpen(hebrew), hebrewWasOpen);
+  EXPECT_EQ(engine::FontLibrary::IsOpen(arabic), arabicWasOpen);
+  // Comfortaa has no Arabic: the fallbacks up to one that has.
+  EXPECT_GT(lay("مرحبا", 41).width, 0);
+  EXPECT_TRUE(engine::FontLibrary::IsOpen(arabic));
   const std::size_t withArabic = engine::FontLibrary::OpenCount();
-  EXPECT_GE(withArabic, before + 2);  // Comfortaa has no Arabic: the fallbacks up to one that has
-  EXPECT_GT(lay("Hello again").width, 0);
+  EXPECT_GT(lay("Hello again", 45).width, 0);
   EXPECT_EQ(engine::FontLibrary::OpenCount(), withArabic);
+}
+
+// One open font serves every size of its file. Laid out at sizes in any order, a text comes out
+// exactly as a font opened at that size alone draws it: same width, same pixels.
+TEST(TextLayoutTest, SizesShareOneFontPerFileAndLayOutAsSeparateFonts) {
+  struct Case {
+    const char* family;
+    const char* style;
+    const char* text;
+    bool rtl;
+    const char* script;
+  };
+  const Case cases[] = {
+      {"Comfortaa", "Bold", "Tap to race!", false, "Latn"},
+      {"Comfortaa", "Bold", "Поехали!", false, "Latn"},
+      {"Noto Sans Arabic", "", "هيا نتسابق", true, "Arab"},
+  };
+  const int sizes[] = {24, 57, 18, 24, 33, 57, 18};
+  for (const Case& c : cases) {
+    engine::FontAsset font;
+    font.family = c.family;
+    font.style = c.style;
+    font.fallbacks = {};
+    const std::string file = engine::FontLibrary::FindFamily(c.family, c.style);
+    ASSERT_FALSE(file.empty()) << c.family;
+    std::size_t opened = 0;
+    for (int size : sizes) {
+      TextLayout::Request r;
+      r.text = c.text;
+      r.font = &font;
+      r.pixelSize = size;
+      r.rightToLeft = c.rtl;
+      const TextLayout l = TextLayout::Build(r);
+      if (opened == 0) opened = engine::FontLibrary::OpenCount();
+      EXPECT_EQ(engine::FontLibrary::OpenCount(), opened) << c.text << " at " << size;
+      ASSERT_NE(l.texture, nullptr);
+      ASSERT_EQ(l.boxes.size(), 1u) << c.text;
+
+      TTF_Font* alone = TTF_OpenFont(file.c_str(), size);
+      ASSERT_NE(alone, nullptr);
+      TTF_SetFontHinting(alone, TTF_HINTING_LIGHT);
+      TTF_SetFontDirection(alone, c.rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+      TTF_SetFontScriptName(alone, c.script);
+      SDL_Surface* ref = TTF_RenderUTF8_Blended(alone, c.text, {255, 255, 255, 255});
+      ASSERT_NE(ref, nullptr);
+      EXPECT_EQ(l.width, ref->w) << c.text << " at " << size;
+      const int lineHeight = std::max({TTF_FontLineSkip(alone), TTF_FontHeight(alone),
+                                       TTF_FontAscent(alone) + std::abs(TTF_FontDescent(alone))});
+      EXPECT_EQ(l.height, lineHeight) << c.text << " at " << size;
+      int differing = 0;
+      SDL_LockSurface(ref);
+      for (int y = 0; y < std::min(ref->h, l.height); ++y)
+        for (int x = 0; x < std::min(ref->w, l.width); ++x) {
+          const std::uint8_t a = static_cast<const std::uint8_t*>(
+              ref->pixels)[static_cast<std::size_t>(y) * ref->pitch + x * 4 + 3];
+          if (std::lround(l.texture->GetPixel(x, y).a * 255.0f) != a) ++differing;
+        }
+      SDL_UnlockSurface(ref);
+      EXPECT_EQ(differing, 0) << c.text << " at " << size;
+      SDL_FreeSurface(ref);
+      TTF_CloseFont(alone);
+    }
+  }
 }
 
 TEST(TextLayoutTest, ArabicLettersJoin) {
