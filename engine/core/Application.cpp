@@ -136,7 +136,12 @@ void Application::Step(float unscaledDt) {
   RoutineRunner::Tick(RoutineRunner::Phase::EndOfFrame);
   for (auto& s : sys) s->EndFrame();
   Lifecycle::ProcessDestroys();
-  SceneManager::ProcessLoads();
+  // A scene's fixed steps start in step with its first frame: what happens in it then does not
+  // depend on the frame it was entered.
+  if (SceneManager::ProcessLoads()) {
+    A().accumulator = 0.0;
+    Time::AlignFixedTime();
+  }
   Lifecycle::ProcessDestroys();
 }
 

@@ -208,7 +208,7 @@ std::size_t Lifecycle::activeCount() {
 void Lifecycle::QueueDestroy(Object* object, float delay) {
   if (object == nullptr || !object->IsAlive()) return;
   if (delay > 0.0f) {
-    S().delayed.push_back({static_cast<double>(Time::time()) + delay, Ref<Object>(object)});
+    S().delayed.push_back({Time::timeAsDouble() + delay, Ref<Object>(object)});
     return;
   }
   if (object->IsDestroyPending()) return;
@@ -237,7 +237,7 @@ void Lifecycle::DestroyNow(Object* object) {
 
 void Lifecycle::ProcessDestroys() {
   auto& delayed = S().delayed;
-  const double now = Time::time();
+  const double now = Time::timeAsDouble();
   for (std::size_t i = 0; i < delayed.size();) {
     if (!delayed[i].object) {
       delayed.erase(delayed.begin() + static_cast<long>(i));

@@ -74,13 +74,13 @@ void NextFrame::await_suspend(Routine::Handle h) const {
 }
 
 void Seconds::await_suspend(Routine::Handle h) const {
-  WaitOf(h) = RoutineWait{WaitKind::ScaledSeconds, Time::frameCount(),
-                          static_cast<double>(Time::time()) + seconds};
+  WaitOf(h) =
+      RoutineWait{WaitKind::ScaledSeconds, Time::frameCount(), Time::timeAsDouble() + seconds};
 }
 
 void SecondsRealtime::await_suspend(Routine::Handle h) const {
   WaitOf(h) = RoutineWait{WaitKind::RealtimeSeconds, Time::frameCount(),
-                          static_cast<double>(Time::unscaledTime()) + seconds};
+                          Time::unscaledTimeAsDouble() + seconds};
 }
 
 void Until::await_suspend(Routine::Handle h) const {
@@ -169,10 +169,10 @@ bool RoutineRunner::Ready(const RoutineRecord& r, Phase phase) {
       return phase == Phase::AfterUpdate && r.wait.frame < frame;
     case WaitKind::ScaledSeconds:
       return phase == Phase::AfterUpdate && r.wait.frame < frame &&
-             Time::time() >= r.wait.until - 1e-6;
+             Time::timeAsDouble() >= r.wait.until - 1e-6;
     case WaitKind::RealtimeSeconds:
       return phase == Phase::AfterUpdate && r.wait.frame < frame &&
-             Time::unscaledTime() >= r.wait.until - 1e-6;
+             Time::unscaledTimeAsDouble() >= r.wait.until - 1e-6;
     case WaitKind::Predicate:
       return phase == Phase::AfterUpdate && r.wait.frame < frame && r.wait.predicate();
     case WaitKind::EndOfFrame:

@@ -187,7 +187,8 @@ void SceneManager::Activate(SceneLoadOperation& op) {
   sceneLoaded.Invoke(raw, op.mode_);
 }
 
-void SceneManager::ProcessLoads() {
+bool SceneManager::ProcessLoads() {
+  bool activated = false;
   // One operation at a time, in order; a held-back load keeps the ones behind it waiting.
   while (!M().queue.empty()) {
     auto op = M().queue.front();
@@ -215,11 +216,13 @@ void SceneManager::ProcessLoads() {
       }
       op->SetProgress(0.9f);
     }
-    if (!op->allowSceneActivation()) return;
+    if (!op->allowSceneActivation()) return activated;
     M().queue.pop_front();
     Activate(*op);
+    activated = true;
     op->Finish();
   }
+  return activated;
 }
 
 void SceneManager::UnloadAll() {

@@ -76,7 +76,8 @@ class SceneManager {
   static Event<Scene*, Scene*> activeSceneChanged;
 
   // Frame-loop hooks.
-  static void ProcessLoads();
+  // Returns whether a scene was activated.
+  static bool ProcessLoads();
   static void UnloadAll();
 
  private:

@@ -32,6 +32,12 @@ float Time::time() {
 float Time::unscaledTime() {
   return static_cast<float>(state.unscaledTime);
 }
+double Time::timeAsDouble() {
+  return state.inFixedStep ? state.fixedTime : state.time;
+}
+double Time::unscaledTimeAsDouble() {
+  return state.unscaledTime;
+}
 float Time::fixedTime() {
   return static_cast<float>(state.fixedTime);
 }
@@ -79,6 +85,10 @@ void Time::BeginFixedStep() {
 
 void Time::EndFixedStep() {
   state.inFixedStep = false;
+}
+
+void Time::AlignFixedTime() {
+  state.fixedTime = state.time;
 }
 
 }  // namespace engine

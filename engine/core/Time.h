@@ -10,6 +10,10 @@ class Time {
   static float time();
   static float unscaledTime();
   static float fixedTime();
+  // The clocks at full precision: timers that compare against them stay frame-exact however long
+  // the game has run (a float clock loses whole frames after a few minutes).
+  static double timeAsDouble();
+  static double unscaledTimeAsDouble();
   static float timeScale();
   static void SetTimeScale(float value);
   static float fixedDeltaTime();
@@ -25,6 +29,8 @@ class Time {
   static void BeginFrame(float unscaledDt);
   static void BeginFixedStep();
   static void EndFixedStep();
+  // The fixed clock starts again from the frame clock (no fixed step is owed).
+  static void AlignFixedTime();
 };
 
 }  // namespace engine

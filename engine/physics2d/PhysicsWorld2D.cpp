@@ -64,6 +64,9 @@ PhysicsWorld2D::PhysicsWorld2D(const ApplicationOptions&) {
     IgnoreLayerCollision(a, b, true);
   }
   interpolate_ = !Application::isHeadless();
+  // Room for a busy step's contacts (nine cars landing over coins and triggers), so a race does
+  // not grow the queue mid-way.
+  events_.reserve(256);
   world_ = std::make_unique<b2World>(b2Vec2(settings_.gravity.x, settings_.gravity.y));
   world_->SetContactListener(this);
   world_->SetContactFilter(this);

@@ -220,4 +220,38 @@ TEST_F(RoutineTest, ARoutineThatDeactivatesItsOwnObjectEndsCleanly) {
   EXPECT_EQ(host->log, (Log{"before"}));
 }
 
+// A wait of whole frames lasts as many frames a minute into the game as at its start: a clock
+// kept in single precision lands some waits a frame late.
+engine::Routine TimedWait(std::vector<int>* lengths, float seconds, bool realtime) {
+  const int start = engine::Time::frameCount();
+  if (realtime)
+    co_await engine::SecondsRealtime{seconds};
+  else
+    co_await engine::Seconds{seconds};
+  lengths->push_back(engine::Time::frameCount() - start);
+}
+
+class RoutineLongRunTest : public RoutineTest {
+ protected:
+  RoutineLongRunTest() { frameTime = 1.0f / 60.0f; }
+};
+
+TEST_F(RoutineLongRunTest, SecondsWaitsLastTheSameFramesHoweverLongTheGameHasRun) {
+  std::vector<int> scaled, real;
+  for (int frame = 0; frame < 3000; ++frame) {
+    if (frame % 5 == 0) {
+      host->StartCoroutine(TimedWait(&scaled, 6.0f, false));
+      host->StartCoroutine(TimedWait(&real, 1.5f, true));
+    }
+    Frames(1);
+  }
+  Frames(400);
+  ASSERT_EQ(scaled.size(), 600u);
+  ASSERT_EQ(real.size(), 600u);
+  for (std::size_t i = 0; i < scaled.size(); ++i) {
+    ASSERT_EQ(scaled[i], 360) << "a 6 s wait started on frame " << i * 5;
+    ASSERT_EQ(real[i], 90) << "a 1.5 s wait started on frame " << i * 5;
+  }
+}
+
 }  // namespace

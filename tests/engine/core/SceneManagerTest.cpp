@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "tests/engine/serial/TestTypes.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempDir.h"
@@ -134,6 +135,40 @@ TEST_F(SceneManagerTest, MissingOrBrokenScenesFailQuietlyWithAnError) {
   EXPECT_NE(errors[0].find("Nowhere"), std::string::npos);
   EXPECT_NE(errors[1].find("not valid JSON"), std::string::npos);
   EXPECT_TRUE(loads.empty());
+}
+
+struct FixedStepCounter : engine::Component {
+  int steps = 0;
+  void FixedUpdate() override { ++steps; }
+};
+
+// Frames at 60 a second against physics at 50: which frames of a scene run a fixed step must
+// not depend on the frame the scene arrived in, or a race plays out differently when entered
+// a frame later.
+class SceneEntryPhaseTest : public SceneManagerTest {
+ protected:
+  SceneEntryPhaseTest() { frameTime = 1.0f / 60.0f; }
+};
+
+TEST_F(SceneEntryPhaseTest, ASceneRunsItsFixedStepsOnTheSameFramesWhenEverItIsEntered) {
+  std::vector<std::vector<int>> patterns;
+  for (int late = 0; late < 6; ++late) {
+    SCOPED_TRACE(late);
+    engine::SceneManager::LoadScene("Menu");
+    Frames(1 + late);
+    engine::SceneManager::LoadScene("Race");
+    Frames(1);
+    auto* counter = engine::GameObject::Create("counter")->AddComponent<FixedStepCounter>();
+    std::vector<int> pattern;
+    for (int f = 0; f < 12; ++f) {
+      const int before = counter->steps;
+      Frames(1);
+      pattern.push_back(counter->steps - before);
+    }
+    EXPECT_NEAR(engine::Time::time() - engine::Time::fixedTime(), 0.0f, 0.02f);
+    patterns.push_back(pattern);
+  }
+  for (std::size_t i = 1; i < patterns.size(); ++i) EXPECT_EQ(patterns[i], patterns[0]) << i;
 }
 
 }  // namespace
