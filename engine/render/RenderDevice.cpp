@@ -285,7 +285,8 @@ RenderDevice::Entry* RenderDevice::Prepare(const Texture* texture, bool whole) {
       e.whole = true;
       if (cropped) e.version = 0;  // upload every texel
     }
-    if (!e.texture || e.version != texture->version() || e.width != w || e.height != h) {
+    if (!e.texture || e.version != texture->version() || e.width != w || e.height != h ||
+        e.colourStamp != t2->colourTransformStamp()) {
       RectInt held{0, 0, w, h};
       if (cropping_ && !e.whole && t2->fromFile() && w * h >= 256 * 256) held = HeldPart(*t2);
       if (!e.texture || held.width != e.held.width || held.height != e.held.height) {
@@ -302,9 +303,14 @@ RenderDevice::Entry* RenderDevice::Prepare(const Texture* texture, bool whole) {
         SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
       }
       if (e.texture == batchTexture_) Flush();
-      const std::uint8_t* px = t2->data() + static_cast<std::size_t>(held.y) * t2->pitch() +
-                               static_cast<std::size_t>(held.x) * 4;
-      SDL_UpdateTexture(e.texture, nullptr, px, static_cast<int>(t2->pitch()));
+      if (t2->hasColourTransform()) {
+        UploadTransformed(e.texture, *t2, held);
+      } else {
+        const std::uint8_t* px = t2->data() + static_cast<std::size_t>(held.y) * t2->pitch() +
+                                 static_cast<std::size_t>(held.x) * 4;
+        SDL_UpdateTexture(e.texture, nullptr, px, static_cast<int>(t2->pitch()));
+      }
+      e.colourStamp = t2->colourTransformStamp();
       e.width = w;
       e.height = h;
       e.held = held;
@@ -324,6 +330,40 @@ RenderDevice::Entry* RenderDevice::Prepare(const Texture* texture, bool whole) {
                                          ? SDL_ScaleModeNearest
                                          : SDL_ScaleModeLinear);
   return &e;
+}
+
+void RenderDevice::UploadTransformed(SDL_Texture* texture, const Texture2D& picture,
+                                     const RectInt& held) {
+  // One table per channel: every texel of a channel maps through the same affine.
+  std::uint8_t table[3][256];
+  const float scale[3] = {picture.colourScale().r, picture.colourScale().g,
+                          picture.colourScale().b};
+  const float offset[3] = {picture.colourOffset().r, picture.colourOffset().g,
+                           picture.colourOffset().b};
+  for (int c = 0; c < 3; ++c)
+    for (int v = 0; v < 256; ++v)
+      table[c][v] = Byte(static_cast<float>(v) / 255.0f * scale[c] + offset[c]);
+  // A band of rows at a time: no second copy of a big picture, even for a moment.
+  const std::size_t rowBytes = static_cast<std::size_t>(held.width) * 4;
+  const int band = std::max(1, static_cast<int>((std::size_t{256} << 10) / rowBytes));
+  uploadRows_.resize(rowBytes * static_cast<std::size_t>(std::min(band, held.height)));
+  const std::uint8_t* px = picture.data();
+  for (int y = 0; y < held.height; y += band) {
+    const int rows = std::min(band, held.height - y);
+    for (int r = 0; r < rows; ++r) {
+      const std::uint8_t* in = px + static_cast<std::size_t>(held.y + y + r) * picture.pitch() +
+                               static_cast<std::size_t>(held.x) * 4;
+      std::uint8_t* out = uploadRows_.data() + static_cast<std::size_t>(r) * rowBytes;
+      for (std::size_t i = 0; i < rowBytes; i += 4) {
+        out[i] = table[0][in[i]];
+        out[i + 1] = table[1][in[i + 1]];
+        out[i + 2] = table[2][in[i + 2]];
+        out[i + 3] = in[i + 3];
+      }
+    }
+    const SDL_Rect rect{0, y, held.width, rows};
+    SDL_UpdateTexture(texture, &rect, uploadRows_.data(), static_cast<int>(rowBytes));
+  }
 }
 
 void RenderDevice::SetTarget(RenderTexture* target) {

@@ -21,6 +21,7 @@ struct SDL_Window;
 namespace engine {
 
 class Texture;
+class Texture2D;
 class RenderTexture;
 
 // The one drawing back end: an SDL renderer on a window (accelerated when possible) or, headless,
@@ -133,7 +134,8 @@ class RenderDevice {
   struct Entry {
     SDL_Texture* texture = nullptr;
     std::uint64_t version = 0;
-    int width = 0;  // of the texture
+    std::uint64_t colourStamp = 0;  // of the picture's colour transform uploaded
+    int width = 0;                  // of the texture
     int height = 0;
     RectInt held;        // the part on the GPU, in texels
     bool whole = false;  // once something needed every texel (a blit), never cropped again
@@ -142,6 +144,8 @@ class RenderDevice {
   };
   Entry* Prepare(const Texture* texture, bool whole);
   void Drop(const Texture* texture);
+  // Uploads `held` of the picture with its colour transform applied, a band of rows at a time.
+  void UploadTransformed(SDL_Texture* texture, const Texture2D& picture, const RectInt& held);
   // `whole`: the drawing may sample anywhere (meshes, turned texture coordinates, blends where
   // a transparent texel still changes the target), so the texture is held whole from then on.
   bool BeginBatch(const Texture* texture, BlendMode blend, std::size_t vertexCount, bool whole);
@@ -165,6 +169,7 @@ class RenderDevice {
   using Vertex = PackedVertex;
   std::vector<Vertex> vertices_;
   std::vector<int> indices_;
+  std::vector<std::uint8_t> uploadRows_;  // a band of transformed rows on their way up
   SDL_Texture* batchTexture_ = nullptr;
   float batchUv_[4] = {1, 0, 1, 0};  // u scale, u offset, v scale, v offset onto the held part
   BlendMode batchBlend_ = BlendMode::Alpha;

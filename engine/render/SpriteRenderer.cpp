@@ -104,7 +104,7 @@ void SpriteRenderer::Draw(const RenderContext& ctx) {
   // the fill is cheaper, and a later opaque layer lets the driver skip what it covers.
   bool solid = c.a >= 1.0f;
   if (src.texture == sprite_->texture().get() && src.rect == sprite_->rect()) {
-    if (sprite_->plainWhite()) {
+    if (sprite_->plainWhite() && !sprite_->texture()->hasColourTransform()) {
       // White texels times the colour is the colour: nothing to sample.
       const glm::vec2 corners[4] = {px(x0, y0), px(x1, y0), px(x1, y1), px(x0, y1)};
       const glm::vec2 uvs[4] = {};

@@ -164,6 +164,14 @@ bool Texture2D::RowIsOpaque(int y, int x0, int x1) const {
   return true;
 }
 
+void Texture2D::SetColourTransform(const Color& scale, const Color& offset) {
+  const Color s = scale.WithAlpha(1), o = offset.WithAlpha(0);
+  if (s == colourScale_ && o == colourOffset_) return;
+  colourScale_ = s;
+  colourOffset_ = o;
+  ++colourStamp_;
+}
+
 std::size_t Texture2D::ResidentPixelBytes() {
   std::lock_guard lock(R().mutex);
   std::size_t total = 0;

@@ -71,6 +71,18 @@ class Texture2D : public Texture {
   // Whether every texel of row `y` in columns [x0, x1) has alpha 255 (kept alike).
   bool RowIsOpaque(int y, int x0, int x1) const;
 
+  // Texels are drawn as their colour times `scale` plus `offset`, channel by channel, alpha as
+  // it is: a fixed tint or a haze toward a sky colour baked into the GPU copy when it is
+  // uploaded (again on every upload: a released picture read back from its file gets it too),
+  // so drawing costs nothing extra. The pixels here and in the file stay as they are. White
+  // and clear (the default) draw the texels unchanged.
+  void SetColourTransform(const Color& scale, const Color& offset);
+  bool hasColourTransform() const { return colourScale_ != kNoScale || colourOffset_ != kNoOffset; }
+  const Color& colourScale() const { return colourScale_; }
+  const Color& colourOffset() const { return colourOffset_; }
+  // Moves on with every change of the transform (the device uploads again).
+  std::uint64_t colourTransformStamp() const { return colourStamp_; }
+
   // Every picture's pixels in memory now, in bytes, and one line per texture that holds any
   // (or was released) for memory reports: name, size, bytes resident.
   static std::size_t ResidentPixelBytes();
@@ -94,6 +106,11 @@ class Texture2D : public Texture {
   mutable std::vector<std::uint64_t> opaqueBits_;   // while released: alpha 255, row-major
   mutable std::string sourcePath_;                  // file while the pixels match it
   bool readable_ = false;
+  static constexpr Color kNoScale{1, 1, 1, 1};
+  static constexpr Color kNoOffset{0, 0, 0, 0};
+  Color colourScale_ = kNoScale;
+  Color colourOffset_ = kNoOffset;
+  std::uint64_t colourStamp_ = 0;
 };
 
 }  // namespace engine
