@@ -4,12 +4,15 @@
 #include <cmath>
 
 #include "engine/camera/CameraBrain.h"
+#include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture2D.h"
 #include "engine/serial/FieldVisitor.h"
 #include "engine/serial/SceneFile.h"
 #include "engine/serial/Template.h"
@@ -59,6 +62,8 @@ void Parallaxer::OnDisable() {
 
 void Parallaxer::OnDestroy() {
   OnDisable();
+  // The pictures are shared: whatever draws them next sees them as they are.
+  if (veil_.a > 0.0f) ColourPictures(false);
 }
 
 void Parallaxer::Start() {
@@ -179,8 +184,115 @@ void Parallaxer::MatchTileCount() {
 void Parallaxer::SetTint(const engine::Color& c) {
   tint = c;
   KeepTileColour();
+  if (veil_.a > 0.0f) ColourPictures(true);
+  ApplyColours();
+}
+
+void Parallaxer::SetVeil(const engine::Color& veil) {
+  KeepTileColour();
+  const bool was = veil_.a > 0.0f;
+  veil_ = veil;
+  veil_.a = std::clamp(veil_.a, 0.0f, 1.0f);
+  if (veil_.a > 0.0f || was) ColourPictures(veil_.a > 0.0f);
+  ApplyColours();
+}
+
+void Parallaxer::VeilTransform(const engine::Color& veil, engine::Color& scale,
+                               engine::Color& offset) const {
+  // Under a veil of colour H at alpha a, a texel X drawn in the layer's colour C shows as
+  // (1 - a)·X·C + a·H: an affine map of the texel, alpha aside. Blending is a weighted mean,
+  // so layers drawn this way over a clear colour hazed alike give what the veil would.
+  const float a = std::clamp(veil.a, 0.0f, 1.0f);
+  const engine::Color c = LayerColour();
+  scale = {(1.0f - a) * c.r, (1.0f - a) * c.g, (1.0f - a) * c.b, 1.0f};
+  offset = {a * veil.r, a * veil.g, a * veil.b, 0.0f};
+}
+
+std::vector<std::shared_ptr<engine::Texture2D>> Parallaxer::Pictures() const {
+  std::vector<std::shared_ptr<engine::Texture2D>> out;
+  auto add = [&](const engine::Sprite* s) {
+    if (s == nullptr || s->texture() == nullptr) return;
+    if (std::find(out.begin(), out.end(), s->texture()) == out.end()) out.push_back(s->texture());
+  };
+  for (const engine::Sprite* s : parallaxSprites) add(s);
+  add(defaultSprite);
+  for (const engine::SpriteRenderer* r : parallaxRenderers)
+    if (r != nullptr) add(r->sprite());
+  return out;
+}
+
+void Parallaxer::ColourPictures(bool veiled) {
+  // Taken off what was coloured, not what the tiles hold now: at teardown they may be gone.
+  std::vector<std::shared_ptr<engine::Texture2D>> now;
+  if (veiled) now = Pictures();
+  for (const auto& t : veiledPictures_)
+    if (std::find(now.begin(), now.end(), t) == now.end())
+      t->SetColourTransform(engine::Color::white(), engine::Color::clear());
+  engine::Color scale, offset;
+  VeilTransform(veil_, scale, offset);
+  for (const auto& t : now) t->SetColourTransform(scale, offset);
+  veiledPictures_ = std::move(now);
+}
+
+bool Parallaxer::FoldVeil(engine::SpriteRenderer& veil, const std::vector<Parallaxer*>& layers,
+                          engine::Camera& camera) {
+  engine::Color h = veil.color;
+  h.a = std::min(h.a, 1.0f);
+  if (!(h.a > 0.0f) || !veil.enabled() || camera.clearFlags != engine::CameraClearFlags::SolidColor)
+    return false;
+  // Each picture takes one colouring: two layers wanting one picture coloured two ways keep
+  // the veil drawn.
+  struct Wanted {
+    const engine::Texture2D* picture;
+    engine::Color scale, offset;
+  };
+  std::vector<Wanted> wanted;
+  for (const Parallaxer* layer : layers) {
+    Wanted w{};
+    layer->VeilTransform(h, w.scale, w.offset);
+    for (const auto& picture : layer->Pictures()) {
+      w.picture = picture.get();
+      auto same = std::find_if(wanted.begin(), wanted.end(),
+                               [&](const Wanted& o) { return o.picture == w.picture; });
+      if (same == wanted.end()) {
+        if (picture->hasColourTransform()) return false;  // coloured by something else
+        wanted.push_back(w);
+      } else if (!(same->scale == w.scale) || !(same->offset == w.offset)) {
+        return false;
+      }
+    }
+  }
+  // Everything drawn under the veil must be one of those layers' tiles, drawn plainly.
+  const int veilLayer = veil.sortingLayerValue();
+  for (const engine::Renderer* r : engine::FindObjectsOfType<engine::Renderer>()) {
+    if (r == &veil || !r->enabled()) continue;
+    const int layer = r->sortingLayerValue();
+    if (layer > veilLayer || (layer == veilLayer && r->sortingOrder > veil.sortingOrder)) continue;
+    const auto* tile = dynamic_cast<const engine::SpriteRenderer*>(r);
+    const bool ours = tile != nullptr && tile->drawMaterial()->shader() == engine::Shader::Sprite &&
+                      std::any_of(layers.begin(), layers.end(), [&](const Parallaxer* l) {
+                        const auto& tiles = l->Tiles();
+                        return std::find(tiles.begin(), tiles.end(), tile) != tiles.end();
+                      });
+    if (!ours) return false;
+  }
+  for (Parallaxer* layer : layers) layer->SetVeil(h);
+  // Where no layer covers the view the clear colour shows: it is hazed alike.
+  engine::Color& sky = camera.backgroundColor;
+  sky = {sky.r + (h.r - sky.r) * h.a, sky.g + (h.g - sky.g) * h.a, sky.b + (h.b - sky.b) * h.a,
+         sky.a};
+  veil.SetEnabled(false);
+  return true;
+}
+
+engine::Color Parallaxer::DrawnColour() const {
+  const engine::Color c = LayerColour();
+  return veil_.a > 0.0f ? engine::Color::white().WithAlpha(c.a) : c;
+}
+
+void Parallaxer::ApplyColours() {
   for (engine::SpriteRenderer* r : parallaxRenderers)
-    if (r != nullptr) r->color = tileColour_ * tint;
+    if (r != nullptr) r->color = DrawnColour();
 }
 
 void Parallaxer::KeepTileColour() {
@@ -208,7 +320,7 @@ void Parallaxer::LayOut() {
                          offsetPosition.y, t->localPosition().z});
     parallaxRenderers[i]->SetSprite(s);
     parallaxRenderers[i]->sortingOrder = sorting;
-    parallaxRenderers[i]->color = tileColour_ * tint;
+    parallaxRenderers[i]->color = DrawnColour();
     x += w;
   }
 }

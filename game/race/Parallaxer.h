@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ class GameObject;
 class Sprite;
 class SpriteRenderer;
 class Template;
+class Texture2D;
 class Transform;
 class VirtualCamera;
 }  // namespace engine
@@ -48,11 +50,37 @@ class Parallaxer : public engine::Component {
   // Multiplies every tile's colour: the race hazes far layers toward the sky.
   engine::Color tint = engine::Color::white();
   void SetTint(const engine::Color& c);
+  // The tiles' colour before any veil: their own times the tint.
+  engine::Color LayerColour() const { return tileColour_ * tint; }
+  // A veil of `veil`'s colour at its alpha, laid over the layer by colouring its pictures
+  // instead of drawing the veil over them: each texel becomes what it would look like under
+  // the veil (layer colour included; the tiles draw white, at the layer's alpha), so a sky
+  // veil over layers that cover the whole view costs no pass of its own. Alpha 0 takes it off.
+  void SetVeil(const engine::Color& veil);
+  const engine::Color& Veil() const { return veil_; }
+  // The colour transform a veil of `veil` gives each picture of this layer.
+  void VeilTransform(const engine::Color& veil, engine::Color& scale, engine::Color& offset) const;
+  // The pictures this layer's tiles draw, now and once laid out.
+  std::vector<std::shared_ptr<engine::Texture2D>> Pictures() const;
+  // The tiles drawn now.
+  const std::vector<engine::SpriteRenderer*>& Tiles() const { return parallaxRenderers; }
+  // Folds the sprite `veil` (a flat colour over the whole view) into `layers` and the clear
+  // colour of `camera` when that gives the same picture: everything the camera draws under the
+  // veil is those layers' tiles, drawn plainly, the camera clears to a colour and no picture
+  // would need two colourings. Then the veil is switched off and true returned; otherwise
+  // nothing changes.
+  static bool FoldVeil(engine::SpriteRenderer& veil, const std::vector<Parallaxer*>& layers,
+                       engine::Camera& camera);
 
  private:
   void KeepTileColour();
+  engine::Color DrawnColour() const;
+  void ApplyColours();
+  void ColourPictures(bool veiled);
   engine::Color tileColour_ = engine::Color::white();
   bool tileColourKnown_ = false;
+  engine::Color veil_ = engine::Color::clear();
+  std::vector<std::shared_ptr<engine::Texture2D>> veiledPictures_;  // coloured by the veil
 
  public:
   bool UseExplicitSorting = false;

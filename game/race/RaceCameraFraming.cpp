@@ -18,6 +18,7 @@
 #include "engine/serial/FieldVisitor.h"
 #include "game/race/DrivingModel.h"
 #include "game/race/FlipCoinCollect.h"
+#include "game/race/Parallaxer.h"
 #include "game/race/RaceController.h"
 #include "game/race/VehicleControllerV2.h"
 
@@ -38,6 +39,7 @@ void RaceCameraFraming::Visit(engine::FieldVisitor& v) {
   engine::Field(v, "sizeDamping", sizeDamping);
   engine::Field(v, "hazeColour", hazeColour);
   engine::Field(v, "hazeSortingOrder", hazeSortingOrder);
+  engine::Field(v, "foldHaze", foldHaze);
 }
 
 float RaceCameraFraming::FramedSize(float carY, float groundY) const {
@@ -68,7 +70,17 @@ void RaceCameraFraming::Start() {
   haze->sortingOrder = hazeSortingOrder;
 }
 
+void RaceCameraFraming::FoldHaze() {
+  engine::GameObject* level = raceController != nullptr ? raceController->Level() : nullptr;
+  if (level == nullptr) return;  // no track yet: decided once it is built
+  hazeDecided = true;
+  engine::Camera* cam = engine::Camera::main();
+  if (!foldHaze || cam == nullptr) return;
+  hazeFolded = Parallaxer::FoldVeil(*haze, level->GetComponentsInChildren<Parallaxer>(true), *cam);
+}
+
 void RaceCameraFraming::LateUpdate() {
+  if (!hazeDecided && haze != nullptr) FoldHaze();
   engine::Camera* cam = engine::Camera::main();
   if (haze == nullptr || cam == nullptr) return;
   // Over the whole view whatever the zoom or the aspect, with room for the camera's next move.

@@ -45,6 +45,11 @@ class RaceCameraFraming : public engine::Component {
   // the road's colours read as far away and the ground the car drives on stands out.
   engine::Color hazeColour = engine::Color(0.80f, 0.92f, 1.0f, 0.5f);
   int hazeSortingOrder = -50;
+  // When all that lies under the veil is background layers over the camera's clear colour, the
+  // veil is folded into their pictures and the clear colour instead of drawn over the whole
+  // screen: the same picture, without a full-screen blended pass. Off: always drawn.
+  bool foldHaze = true;
+  bool HazeFolded() const { return hazeFolded; }
 
   // The half-height that shows both the car at `carY` and the ground at `groundY`.
   float FramedSize(float carY, float groundY) const;
@@ -66,6 +71,9 @@ class RaceCameraFraming : public engine::Component {
   float currentBattleSize = -1.0f;
   engine::Ref<engine::Transform> battleTarget;
   engine::SpriteRenderer* haze = nullptr;
+  void FoldHaze();
+  bool hazeDecided = false;
+  bool hazeFolded = false;
 };
 
 }  // namespace zk

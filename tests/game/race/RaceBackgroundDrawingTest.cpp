@@ -62,17 +62,20 @@ TEST_F(RaceBackgroundDrawingTest, HighInTheAirTheHillsBaseCoversTheBottomOfTheVi
     if (layer->gameObject()->name() == "ParallaxNearBase") base = layer;
   ASSERT_NE(base, nullptr);
   ASSERT_GT(base->transform()->childCount(), 0);
-  // Its colour on screen: the patch's texel under the layer's tint, under the sky's veil.
+  // Its colour on screen: the patch's texel under the layer's tint, under the sky's veil
+  // (however the veil is drawn).
   const auto* tile =
       base->transform()->GetChild(0)->gameObject()->GetComponent<engine::SpriteRenderer>();
   ASSERT_NE(tile, nullptr);
   const engine::Sprite* patch = tile->sprite();
   const engine::RectInt r = patch->rect();
   const engine::Color texel =
-      patch->texture()->GetPixel(r.x + r.width / 2, r.y + r.height / 2) * tile->color;
+      patch->texture()->GetPixel(r.x + r.width / 2, r.y + r.height / 2) * base->LayerColour();
   auto* framing = engine::FindObjectOfType<zk::RaceCameraFraming>();
   ASSERT_NE(framing, nullptr);
   ASSERT_NE(framing->Haze(), nullptr);
+  // The veil is folded into the layers and the sky: all under it is background layers.
+  EXPECT_TRUE(framing->HazeFolded());
   const engine::Color veil = framing->Haze()->color;
   const engine::Color expected = engine::Color::Lerp(texel, veil, veil.a);
 
