@@ -1,11 +1,15 @@
 #include "game/results/CupProgressPanel.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"
 #include "engine/serial/FieldVisitor.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/localisation/Localiser.h"
 #include "game/localisation/TextElementLocaliser.h"
 #include "game/results/CupData.h"
 #include "game/results/CupLevelPreview.h"
@@ -27,13 +31,84 @@ void CupProgressPanel::Visit(engine::FieldVisitor& v) {
   engine::Field(v, "panel", panel);
 }
 
+namespace {
+glm::vec2 HomeOf(engine::GameObject* go) {
+  auto* rt = go != nullptr ? go->GetComponent<engine::RectTransform>() : nullptr;
+  return rt != nullptr ? rt->anchoredPosition() : glm::vec2(0.0f);
+}
+void PlaceAt(engine::GameObject* go, glm::vec2 at) {
+  if (auto* rt = go != nullptr ? go->GetComponent<engine::RectTransform>() : nullptr)
+    rt->SetAnchoredPosition(at);
+}
+}  // namespace
+
 void CupProgressPanel::Awake() {
+  // The authored places are those of the longest cup, read left to right.
+  for (engine::GameObject* n : numbers) numberHomes.push_back(HomeOf(n));
+  for (engine::GameObject* a : arrows) arrowHomes.push_back(HomeOf(a));
+  if (cup != nullptr) cupHome = HomeOf(cup->gameObject());
+  if (textLocaliser != nullptr) textHome = HomeOf(textLocaliser->gameObject());
+  Subscribe();
   InitProgressTrack();
 }
 
+void CupProgressPanel::OnEnable() {
+  Subscribe();
+}
+
+void CupProgressPanel::OnDisable() {
+  Unsubscribe();
+}
+
 void CupProgressPanel::OnDestroy() {
+  Unsubscribe();
   panelTween.Kill();
   advance.Kill();
+}
+
+void CupProgressPanel::Subscribe() {
+  Localiser* l = Localiser::Instance();
+  if (l == nullptr) return;
+  l->OnLanguageChanged.Remove(this, &CupProgressPanel::HandleLanguageChanged);
+  l->OnLanguageChanged.Add(this, &CupProgressPanel::HandleLanguageChanged);
+}
+
+void CupProgressPanel::Unsubscribe() {
+  Localiser* l = Localiser::exists() ? Localiser::Instance() : nullptr;
+  if (l != nullptr) l->OnLanguageChanged.Remove(this, &CupProgressPanel::HandleLanguageChanged);
+}
+
+void CupProgressPanel::HandleLanguageChanged(const std::string&) {
+  LayOutTrack();
+}
+
+void CupProgressPanel::LayOutTrack() {
+  if (numberHomes.empty() || shownCount < 1) return;
+  const int shown = std::min(shownCount, static_cast<int>(numberHomes.size()));
+  float all = 0.0f, mine = 0.0f;
+  for (const glm::vec2& h : numberHomes) all += h.x;
+  for (int k = 0; k < shown; ++k) mine += numberHomes[static_cast<std::size_t>(k)].x;
+  const float middle = all / static_cast<float>(numberHomes.size());
+  const float shift = middle - mine / static_cast<float>(shown);
+  const bool rtl = Localiser::CurrentIsRTL();
+  auto place = [&](glm::vec2 home) {
+    const float x = home.x + shift;
+    return glm::vec2(rtl ? 2.0f * middle - x : x, home.y);
+  };
+  for (std::size_t k = 0; k < numbers.size() && k < numberHomes.size(); ++k)
+    PlaceAt(numbers[k], place(numberHomes[k]));
+  // The cup and the race's name swap sides too: the cup comes first in reading order.
+  auto mirrored = [&](glm::vec2 home) {
+    return glm::vec2(rtl ? 2.0f * middle - home.x : home.x, home.y);
+  };
+  if (cup != nullptr) PlaceAt(cup->gameObject(), mirrored(cupHome));
+  if (textLocaliser != nullptr) PlaceAt(textLocaliser->gameObject(), mirrored(textHome));
+  for (std::size_t k = 0; k < arrows.size() && k < arrowHomes.size(); ++k) {
+    PlaceAt(arrows[k], place(arrowHomes[k]));
+    // The arrows point the way the races are read.
+    if (arrows[k] != nullptr)
+      arrows[k]->transform()->SetLocalScale({rtl ? -1.0f : 1.0f, 1.0f, 1.0f});
+  }
 }
 
 void CupProgressPanel::SetText(int index) {
@@ -62,11 +137,11 @@ void CupProgressPanel::InitProgressTrack(bool showCurrent) {
       numbers[k]->transform()->SetLocalScale(
           glm::vec3(static_cast<int>(k) == enlarged ? enlargedSize : 1.0f));
     }
-    if (k >= 1 && k - 1 < arrows.size() && arrows[k - 1] != nullptr) {
+    if (k >= 1 && k - 1 < arrows.size() && arrows[k - 1] != nullptr)
       arrows[k - 1]->SetActive(shown);
-      arrows[k - 1]->transform()->SetLocalScale(glm::vec3(1.0f));
-    }
   }
+  shownCount = c->LevelCount();
+  LayOutTrack();
 }
 
 void CupProgressPanel::Show() {

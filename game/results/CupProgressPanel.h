@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "engine/core/Component.h"
 #include "engine/serial/TypeRegistry.h"
 #include "engine/tween/Sequence.h"
@@ -20,7 +22,8 @@ class CupLevelPreview;
 class CupStandings;
 class TextElementLocaliser;
 
-// The cup's track of races: one marker per race, the race just run (or the next) enlarged, and
+// The cup's track of races: one marker per race of this cup (the track centred on those shown,
+// read right to left in a right-to-left language), the race just run (or the next) enlarged, and
 // its name ("race 2").
 class CupProgressPanel : public engine::Component {
  public:
@@ -45,10 +48,20 @@ class CupProgressPanel : public engine::Component {
 
  protected:
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
  private:
   void SetText(int index);
+  // Places the shown markers and arrows: centred, mirrored for right-to-left reading.
+  void LayOutTrack();
+  void HandleLanguageChanged(const std::string& code);
+  void Subscribe();
+  void Unsubscribe();
+  std::vector<glm::vec2> numberHomes, arrowHomes;
+  glm::vec2 cupHome{0.0f}, textHome{0.0f};
+  int shownCount = 0;
   engine::Tween panelTween;
   engine::Sequence advance;
 };

@@ -1,12 +1,10 @@
 #include "game/scenes/LoadingCupSceneController.h"
 
-#include "engine/anim/AnimationState.h"
-#include "engine/anim/SkeletonGraphic.h"
-#include "engine/anim/TrackEntry.h"
 #include "engine/core/Find.h"
 #include "engine/core/Ref.h"
 #include "engine/serial/FieldVisitor.h"
 #include "game/results/CupLevelPreview.h"
+#include "game/results/CupProgressPanel.h"
 #include "game/scenes/SceneController.h"
 
 namespace zk {
@@ -15,10 +13,13 @@ ENGINE_REGISTER_COMPONENT(LoadingCupSceneController);
 
 void LoadingCupSceneController::Visit(engine::FieldVisitor& v) {
   Field(v, "targetSceneToLoad", targetSceneToLoad);
+  Field(v, "cupLevelPreview", cupLevelPreview);
   Field(v, "cupProgressPanel", cupProgressPanel);
 }
 
 void LoadingCupSceneController::Awake() {
+  if (cupProgressPanel != nullptr && cupProgressPanel->cupLevelPreview == nullptr)
+    cupProgressPanel->cupLevelPreview = cupLevelPreview;
   Subscribe();
 }
 void LoadingCupSceneController::OnEnable() {
@@ -44,11 +45,6 @@ void LoadingCupSceneController::Unsubscribe() {
 }
 
 void LoadingCupSceneController::Start() {
-  if (cupProgressPanel) {
-    cupProgressPanel->Initialize(false);
-    if (auto* state = cupProgressPanel->animationState())
-      state->SetAnimation(0, kWaitAnimation, true);
-  }
   SceneController* scenes = SceneController::Instance();
   if (scenes && !scenes->IsLoading())
     scenes->LoadScene(targetSceneToLoad, true, SceneName::Loading);
@@ -56,15 +52,13 @@ void LoadingCupSceneController::Start() {
 
 void LoadingCupSceneController::AdvanceProgress() {
   isProgressFinished = false;
-  if (auto* preview = engine::FindObjectOfType<CupLevelPreview>()) preview->ShowNext();
-  engine::AnimationState* state = cupProgressPanel ? cupProgressPanel->animationState() : nullptr;
-  engine::TrackEntry* entry = state ? state->SetAnimation(0, kProgressAnimation, false) : nullptr;
-  if (!entry) {
+  if (cupProgressPanel == nullptr) {
+    if (cupLevelPreview != nullptr) cupLevelPreview->ShowNext();
     isProgressFinished = true;
     return;
   }
   engine::Ref<LoadingCupSceneController> self(this);
-  entry->OnComplete.Add(this, [self](engine::TrackEntry*) {
+  cupProgressPanel->AdvanceProgressTrack([self] {
     if (self) self->isProgressFinished = true;
   });
 }

@@ -7,12 +7,10 @@
 #include "engine/serial/TypeRegistry.h"
 #include "game/scenes/SceneName.h"
 
-namespace engine {
-class SkeletonGraphic;
-}
-
 namespace zk {
 
+class CupLevelPreview;
+class CupProgressPanel;
 struct EventArgs;
 
 // "0_LoadingCup", the loading screen between the races of a cup: the cup's progress track
@@ -23,12 +21,11 @@ class LoadingCupSceneController : public engine::Component {
   ENGINE_TYPE_NAME(LoadingCupSceneController)
   void Visit(engine::FieldVisitor& v) override;
 
-  static constexpr const char* kWaitAnimation = "wait";
-  static constexpr const char* kProgressAnimation = "progress";
-
   SceneName targetSceneToLoad = SceneName::Race;
-  // The progress track: a skeleton whose "progress" animation moves the marker on one race.
-  engine::SkeletonGraphic* cupProgressPanel = nullptr;
+  // The world of the next race; the progress track shows it when it moves on.
+  CupLevelPreview* cupLevelPreview = nullptr;
+  // The cup's track of races, one marker per race of this cup.
+  CupProgressPanel* cupProgressPanel = nullptr;
   bool isProgressFinished = false;
 
  protected:

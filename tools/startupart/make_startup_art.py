@@ -217,32 +217,6 @@ def skeletons():
                {"size": [360, 260], "defaultMix": 0.1, "parts": car_parts,
                 "skins": [{"name": "default"}], "animations": anims})
 
-    # The cup's progress track: four stops and a car that moves on by one.
-    cup_parts = [part("root", None, (1, 1), (0, 0), colour=[1, 1, 1, 0]),
-                 part("track", "root", (900, 36), (0, 0), colour="#ffffff")]
-    for i in range(4):
-        cup_parts.append(part(f"stop{i}", "root", (64, 64), (-360 + i * 240, 0), colour="#FFCA3A",
-                              shape="ellipse"))
-    cup_parts += [part("trophy", "root", (150, 150), (520, 30), "IconTrophy"),
-                  part("car", "root", (1, 1), (-360, 40), colour=[1, 1, 1, 0]),
-                  part("carBody", "car", (200, 100), (0, 60), "BuggyBody"),
-                  part("carWheelBack", "car", (60, 60), (-60, 30), "RoundWheelImage"),
-                  part("carWheelFront", "car", (60, 60), (62, 30), "RoundWheelImage")]
-    cup_anims = [
-        {"name": "wait", "duration": 0.8, "timelines": [
-            tl("trophy", "rotation", [(0, -6), (0.4, 6), (0.8, -6)]),
-            tl("car", "y", [(0, 0), (0.4, 6), (0.8, 0)])]},
-        {"name": "progress", "duration": 2.0, "timelines": [
-            tl("car", "x", [(0, 0), (0.3, 0), (1.5, 240), (2.0, 240)]),
-            tl("carWheelBack", "rotation", [(0, 0), (1.5, -1080)], False),
-            tl("carWheelFront", "rotation", [(0, 0), (1.5, -1080)], False),
-            tl("trophy", "scale", [(0, 1), (1.5, 1), (1.75, 1.2), (2.0, 1)]),
-            tl("stop1", "scale", [(0, 1), (1.5, 1), (1.7, 1.4), (2.0, 1)])]},
-    ]
-    write_json(os.path.join(SKELETONS, "LoadingCupProgress.json"),
-               {"size": [1100, 260], "defaultMix": 0.1, "parts": cup_parts,
-                "skins": [{"name": "default"}], "animations": cup_anims})
-
 
 if __name__ == "__main__":
     art()

@@ -6,6 +6,7 @@
 
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/serial/AssetDatabase.h"
@@ -18,6 +19,7 @@
 #include "game/localisation/Localiser.h"
 #include "game/results/CupData.h"
 #include "game/results/CupPanel.h"
+#include "game/results/CupProgressPanel.h"
 #include "game/results/CupSelectController.h"
 #include "game/results/CupStandings.h"
 #include "game/results/CupStart.h"
@@ -28,6 +30,7 @@
 #include "game/results/WorldData.h"
 #include "game/results/WorldSelectPanel.h"
 #include "game/results/WorldSelectScreenController.h"
+#include "game/scenes/SceneController.h"
 #include "game/ui/Carousel.h"
 #include "tests/game/vehicle/GarageFixture.h"
 
@@ -241,6 +244,64 @@ TEST_F(SelectionScreensTest, TheCupPanelReadsRightToLeftInArabic) {
     } else {
       EXPECT_LT(AcrossPanel(wins, panel), AcrossPanel(plays, panel));
     }
+  }
+}
+
+// The cup's loading screen: one marker per race of the cup being raced (and an arrow between
+// each two), the track centred and read in the language's direction; it moves on to the first
+// race, then shows the race.
+TEST_F(SelectionScreensTest, TheCupLoadingScreenShowsOneMarkerPerRaceOfTheCup) {
+  auto* standings = engine::AssetDatabase::Get<zk::CupStandings>("CupStandings");
+  auto* pair = engine::AssetDatabase::Create<zk::CupData>("PairCup");
+  pair->cupName = "PairCup";
+  pair->levels = {Level("Forest1"), Level("Desert1")};
+  struct Case {
+    const char* cup;
+    int races;
+    const char* language;
+  };
+  for (const Case& c : {Case{"PairCup", 2, "en-gb"}, Case{"SunnyCup", 3, "en-gb"},
+                        Case{"ThunderCup", 4, "en-gb"}, Case{"SunnyCup", 3, "ar"}}) {
+    SCOPED_TRACE(std::string(c.cup) + " " + c.language);
+    zk::Localiser::Instance()->SetSelectedLanguage(c.language);
+    ASSERT_TRUE(
+        zk::StartCup(engine::AssetDatabase::Get<zk::CupData>(c.cup), *tld, *config, *standings));
+    ASSERT_TRUE(zk::SceneController::Instance()->LoadScene(zk::SceneName::Race, true,
+                                                           zk::SceneName::LoadingCup));
+    for (int i = 0; i < 100 && ActiveScene() != "0_LoadingCup"; ++i) Frames(1);
+    ASSERT_EQ(ActiveScene(), "0_LoadingCup");
+    Frames(2);
+    auto* track = engine::FindObjectOfType<zk::CupProgressPanel>();
+    ASSERT_NE(track, nullptr);
+    std::vector<float> across;  // the shown markers' middles, left to right on the screen
+    for (engine::GameObject* marker : track->numbers)
+      if (marker->activeInHierarchy()) across.push_back(ScreenCentre(marker->transform()).x);
+    int arrows = 0;
+    for (engine::GameObject* arrow : track->arrows) {
+      if (!arrow->activeInHierarchy()) continue;
+      ++arrows;
+      // Arrows point the reading way.
+      EXPECT_EQ(arrow->transform()->localScale().x < 0.0f, std::string(c.language) == "ar");
+    }
+    ASSERT_EQ(static_cast<int>(across.size()), c.races);
+    EXPECT_EQ(arrows, c.races - 1);
+    float mean = 0.0f;
+    for (float x : across) mean += x;
+    EXPECT_NEAR(mean / static_cast<float>(c.races), ScreenCentre(track->transform()).x, 1.0f);
+    // Race 1 comes first in reading order: on the left, or on the right in Arabic.
+    const bool rtl = std::string(c.language) == "ar";
+    EXPECT_EQ(across.front() > across.back(), rtl);
+
+    const float enlarged = track->enlargedSize;
+    engine::Ref<engine::GameObject> first(track->numbers.front());
+    float firstScale = 0.0f;
+    for (int i = 0; i < 600 && ActiveScene() != "7_Race"; ++i) {
+      if (first) firstScale = first->transform()->localScale().x;
+      Frames(1);
+    }
+    EXPECT_EQ(ActiveScene(), "7_Race");
+    EXPECT_NEAR(firstScale, enlarged, 0.05f);
+    for (int i = 0; i < 100 && zk::SceneController::Instance()->IsLoading(); ++i) Frames(1);
   }
 }
 
