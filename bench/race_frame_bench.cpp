@@ -87,10 +87,14 @@ void BM_RaceMemory(benchmark::State& state) {
       engine::Application::Shutdown();
       return;
     }
-    // ZK_MEMORY_CROP=0 holds every picture whole on the GPU (to compare); ZK_MEMORY_SHOT=file
-    // saves the screen at 5 s.
+    // ZK_MEMORY_CROP=0 holds every picture whole on the GPU, ZK_MEMORY_FIT=0 at its full size
+    // however small it is drawn (to compare); ZK_MEMORY_SHOT=file saves the screen at 5 s.
     if (const char* crop = std::getenv("ZK_MEMORY_CROP")) {
       engine::RenderSystem::instance()->device().SetCropping(std::string(crop) != "0");
+      engine::RenderSystem::instance()->device().RecreateTextures();
+    }
+    if (const char* fit = std::getenv("ZK_MEMORY_FIT")) {
+      engine::RenderSystem::instance()->device().SetDownsampling(std::string(fit) != "0");
       engine::RenderSystem::instance()->device().RecreateTextures();
     }
     const float start = engine::Time::time();

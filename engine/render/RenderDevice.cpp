@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/render/AreaResample.h"
 #include "engine/render/DisplayConnectionGuard.h"
 #include "engine/render/PngCodec.h"
 #include "engine/render/RenderTexture.h"
@@ -76,6 +77,19 @@ RectInt HeldPart(const Texture2D& t) {
   return held;
 }
 
+// Pictures of at least this many texels may be held smaller than they are; smaller ones are not
+// worth a second look (and cars and props change scale with the camera's zoom).
+constexpr std::size_t kFitTexels = std::size_t{1} << 20;
+// Drawn at this many screen pixels per texel or more, a picture is held whole.
+constexpr float kWholeFrom = 0.9f;
+
+// The scale of copy that serves a drawing at `need` screen pixels per texel: in steps of 1/32,
+// rounded up, so that a copy is never drawn magnified.
+float CopyScaleFor(float need) {
+  if (!(need > 0.0f) || need >= kWholeFrom) return 1.0f;
+  return std::clamp(std::ceil(need * 32.0f) / 32.0f, 1.0f / 32.0f, 1.0f);
+}
+
 int SDLCALL WatchReset(void* device, SDL_Event* e) {
   if (e->type == SDL_RENDER_DEVICE_RESET) *static_cast<bool*>(device) = true;
   return 0;
@@ -134,6 +148,7 @@ RenderDevice::RenderDevice(const Options& options) : headless_(options.headless)
   const bool software = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
                         (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   cropping_ = !headless_ && renderer_ && !software;
+  downsampling_ = cropping_;
   softwareCopies_ = software;
   g_current = this;
 }
@@ -211,7 +226,7 @@ std::size_t RenderDevice::EvictUnused(std::uint64_t frames) {
     if (e.texture) {
       if (e.texture == batchTexture_) Flush();
       SDL_DestroyTexture(e.texture);
-      freed += static_cast<std::size_t>(e.held.width) * static_cast<std::size_t>(e.held.height) * 4;
+      freed += static_cast<std::size_t>(e.copyWidth) * static_cast<std::size_t>(e.copyHeight) * 4;
     }
     it = textures_.erase(it);
   }
@@ -232,8 +247,13 @@ std::size_t RenderDevice::textureBytes() const {
   std::size_t total = 0;
   for (const auto& [tex, e] : textures_)
     if (e.texture)
-      total += static_cast<std::size_t>(e.held.width) * static_cast<std::size_t>(e.held.height) * 4;
+      total += static_cast<std::size_t>(e.copyWidth) * static_cast<std::size_t>(e.copyHeight) * 4;
   return total;
+}
+
+float RenderDevice::heldScale(const Texture* texture) const {
+  auto it = textures_.find(texture);
+  return it == textures_.end() || !it->second.texture ? 0.0f : it->second.scale;
 }
 
 void RenderDevice::Reserve(const Texture* texture) {
@@ -247,7 +267,7 @@ SDL_Texture* RenderDevice::Resolve(const Texture* texture) {
   return e ? e->texture : nullptr;
 }
 
-RenderDevice::Entry* RenderDevice::Prepare(const Texture* texture, bool whole) {
+RenderDevice::Entry* RenderDevice::Prepare(const Texture* texture, bool whole, float need) {
   if (!texture || !renderer_) return nullptr;
   if (lost_) RecreateTextures();
   Entry& e = textures_[texture];
@@ -266,6 +286,8 @@ RenderDevice::Entry* RenderDevice::Prepare(const Texture* texture, bool whole) {
       e.width = w;
       e.height = h;
       e.held = {0, 0, w, h};
+      e.copyWidth = w;
+      e.copyHeight = h;
       if (!e.texture) return nullptr;
       SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
       // A new target starts transparent.
@@ -285,17 +307,35 @@ RenderDevice::Entry* RenderDevice::Prepare(const Texture* texture, bool whole) {
       e.whole = true;
       if (cropped) e.version = 0;  // upload every texel
     }
+    const float scale = FittedScale(
+        e, need, static_cast<std::size_t>(w) * static_cast<std::size_t>(h) >= kFitTexels);
     if (!e.texture || e.version != texture->version() || e.width != w || e.height != h ||
-        e.colourStamp != t2->colourTransformStamp()) {
+        scale != e.scale || e.colourStamp != t2->colourTransformStamp()) {
       RectInt held{0, 0, w, h};
       if (cropping_ && !e.whole && t2->fromFile() && w * h >= 256 * 256) held = HeldPart(*t2);
-      if (!e.texture || held.width != e.held.width || held.height != e.held.height) {
+      if (scale < 1.0f && (held.width != w || held.height != h)) {
+        // Keep zeros round the content in the smaller copy too: a texel more per shrunk texel.
+        const int pad = static_cast<int>(std::ceil(1.0f / scale));
+        const int x0 = std::max(0, held.x - pad), y0 = std::max(0, held.y - pad);
+        const int x1 = std::min(w, held.x + held.width + pad);
+        const int y1 = std::min(h, held.y + held.height + pad);
+        held = {x0, y0, x1 - x0, y1 - y0};
+      }
+      const int copyW =
+          scale < 1.0f
+              ? std::max(1, static_cast<int>(std::lround(static_cast<float>(held.width) * scale)))
+              : held.width;
+      const int copyH =
+          scale < 1.0f
+              ? std::max(1, static_cast<int>(std::lround(static_cast<float>(held.height) * scale)))
+              : held.height;
+      if (!e.texture || copyW != e.copyWidth || copyH != e.copyHeight) {
         if (e.texture) {
           if (e.texture == batchTexture_) Flush();
           SDL_DestroyTexture(e.texture);
         }
         e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                      held.width, held.height);
+                                      copyW, copyH);
         if (!e.texture) {
           textures_.erase(texture);
           return nullptr;
@@ -303,17 +343,14 @@ RenderDevice::Entry* RenderDevice::Prepare(const Texture* texture, bool whole) {
         SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
       }
       if (e.texture == batchTexture_) Flush();
-      if (t2->hasColourTransform()) {
-        UploadTransformed(e.texture, *t2, held);
-      } else {
-        const std::uint8_t* px = t2->data() + static_cast<std::size_t>(held.y) * t2->pitch() +
-                                 static_cast<std::size_t>(held.x) * 4;
-        SDL_UpdateTexture(e.texture, nullptr, px, static_cast<int>(t2->pitch()));
-      }
+      e.copyWidth = copyW;
+      e.copyHeight = copyH;
+      Upload(e, *t2, held, scale);
       e.colourStamp = t2->colourTransformStamp();
       e.width = w;
       e.height = h;
       e.held = held;
+      e.scale = scale;
       e.version = texture->version();
     }
     // The copy here is current: a picture that can be read again from its file need not stay
@@ -332,37 +369,76 @@ RenderDevice::Entry* RenderDevice::Prepare(const Texture* texture, bool whole) {
   return &e;
 }
 
-void RenderDevice::UploadTransformed(SDL_Texture* texture, const Texture2D& picture,
-                                     const RectInt& held) {
-  // One table per channel: every texel of a channel maps through the same affine.
+float RenderDevice::FittedScale(Entry& e, float need, bool big) {
+  const float want = downsampling_ && big ? CopyScaleFor(need) : 1.0f;
+  if (!e.texture) {
+    e.fitEpoch = fitEpoch_;
+    e.needSeen = false;
+    return want;
+  }
+  float scale = e.scale;
+  if (e.fitEpoch != fitEpoch_) {
+    // A new window size: what a whole frame at it drew is what the copy must serve.
+    if (e.needSeen && e.needFrame != frame_) {
+      e.fitEpoch = fitEpoch_;
+      e.needSeen = false;
+      scale = e.frameNeed;
+    } else {
+      if (!e.needSeen || e.needFrame != frame_) e.frameNeed = 0.0f;
+      e.needSeen = true;
+      e.needFrame = frame_;
+      e.frameNeed = std::max(e.frameNeed, want);
+    }
+  }
+  // Drawn larger than the copy: a bigger one now.
+  return std::max(scale, want);
+}
+
+void RenderDevice::Upload(Entry& e, const Texture2D& picture, const RectInt& held, float scale) {
+  const std::uint8_t* px = picture.data() + static_cast<std::size_t>(held.y) * picture.pitch() +
+                           static_cast<std::size_t>(held.x) * 4;
+  const bool transform = picture.hasColourTransform();
+  if (scale >= 1.0f && !transform) {
+    SDL_UpdateTexture(e.texture, nullptr, px, static_cast<int>(picture.pitch()));
+    return;
+  }
+  // One table per channel: every texel of a channel maps through the same affine. An affine
+  // commutes with averaging, so a shrunk copy takes it after shrinking.
   std::uint8_t table[3][256];
-  const float scale[3] = {picture.colourScale().r, picture.colourScale().g,
+  if (transform) {
+    const float mul[3] = {picture.colourScale().r, picture.colourScale().g,
                           picture.colourScale().b};
-  const float offset[3] = {picture.colourOffset().r, picture.colourOffset().g,
-                           picture.colourOffset().b};
-  for (int c = 0; c < 3; ++c)
-    for (int v = 0; v < 256; ++v)
-      table[c][v] = Byte(static_cast<float>(v) / 255.0f * scale[c] + offset[c]);
+    const float add[3] = {picture.colourOffset().r, picture.colourOffset().g,
+                          picture.colourOffset().b};
+    for (int c = 0; c < 3; ++c)
+      for (int v = 0; v < 256; ++v)
+        table[c][v] = Byte(static_cast<float>(v) / 255.0f * mul[c] + add[c]);
+  }
   // A band of rows at a time: no second copy of a big picture, even for a moment.
-  const std::size_t rowBytes = static_cast<std::size_t>(held.width) * 4;
+  std::optional<AreaResampler> shrink;
+  if (scale < 1.0f) shrink.emplace(held.width, held.height, e.copyWidth, e.copyHeight);
+  const std::size_t rowBytes = static_cast<std::size_t>(e.copyWidth) * 4;
   const int band = std::max(1, static_cast<int>((std::size_t{256} << 10) / rowBytes));
-  uploadRows_.resize(rowBytes * static_cast<std::size_t>(std::min(band, held.height)));
-  const std::uint8_t* px = picture.data();
-  for (int y = 0; y < held.height; y += band) {
-    const int rows = std::min(band, held.height - y);
-    for (int r = 0; r < rows; ++r) {
-      const std::uint8_t* in = px + static_cast<std::size_t>(held.y + y + r) * picture.pitch() +
-                               static_cast<std::size_t>(held.x) * 4;
-      std::uint8_t* out = uploadRows_.data() + static_cast<std::size_t>(r) * rowBytes;
-      for (std::size_t i = 0; i < rowBytes; i += 4) {
-        out[i] = table[0][in[i]];
-        out[i + 1] = table[1][in[i + 1]];
-        out[i + 2] = table[2][in[i + 2]];
-        out[i + 3] = in[i + 3];
+  uploadRows_.resize(rowBytes * static_cast<std::size_t>(std::min(band, e.copyHeight)));
+  for (int y = 0; y < e.copyHeight; y += band) {
+    const int rows = std::min(band, e.copyHeight - y);
+    if (shrink) {
+      shrink->Rows(px, picture.pitch(), y, y + rows, uploadRows_.data(), rowBytes);
+    } else {
+      for (int r = 0; r < rows; ++r)
+        std::memcpy(uploadRows_.data() + static_cast<std::size_t>(r) * rowBytes,
+                    px + static_cast<std::size_t>(y + r) * picture.pitch(), rowBytes);
+    }
+    if (transform) {
+      std::uint8_t* out = uploadRows_.data();
+      for (std::size_t i = 0, n = rowBytes * static_cast<std::size_t>(rows); i < n; i += 4) {
+        out[i] = table[0][out[i]];
+        out[i + 1] = table[1][out[i + 1]];
+        out[i + 2] = table[2][out[i + 2]];
       }
     }
-    const SDL_Rect rect{0, y, held.width, rows};
-    SDL_UpdateTexture(texture, &rect, uploadRows_.data(), static_cast<int>(rowBytes));
+    const SDL_Rect rect{0, y, e.copyWidth, rows};
+    SDL_UpdateTexture(e.texture, &rect, uploadRows_.data(), static_cast<int>(rowBytes));
   }
 }
 
@@ -394,9 +470,9 @@ void RenderDevice::SetClip(const std::optional<RectInt>& clip) {
 }
 
 bool RenderDevice::BeginBatch(const Texture* texture, BlendMode blend, std::size_t vertexCount,
-                              bool whole) {
+                              bool whole, float need) {
   if (!renderer_) return false;
-  const Entry* e = texture ? Prepare(texture, whole) : nullptr;
+  const Entry* e = texture ? Prepare(texture, whole, need) : nullptr;
   if (texture && (!e || !e->texture)) return false;
   SDL_Texture* tex = e ? e->texture : nullptr;
   float uv[4] = {1, 0, 1, 0};
@@ -423,10 +499,19 @@ void RenderDevice::DrawQuad(const Texture* texture, const glm::vec2 corners[4],
   const bool straight =
       uvs[1].y == uvs[0].y && uvs[2].x == uvs[1].x && uvs[3].y == uvs[2].y && uvs[3].x == uvs[0].x;
   bool cuttable = straight && (blend == BlendMode::Alpha || blend == BlendMode::Additive);
+  // Screen pixels per texel along the quad's edges (pictures may be held at that size).
+  float need = 0.0f;
+  if (straight && texture) {
+    const float du = std::abs(uvs[1].x - uvs[0].x) * static_cast<float>(texture->width());
+    const float dv = std::abs(uvs[3].y - uvs[0].y) * static_cast<float>(texture->height());
+    const glm::vec2 across = corners[1] - corners[0], down = corners[3] - corners[0];
+    if (du > 0.0f) need = std::sqrt(across.x * across.x + across.y * across.y) / du;
+    if (dv > 0.0f) need = std::max(need, std::sqrt(down.x * down.x + down.y * down.y) / dv);
+  }
   if (straight && !cuttable && texture) {
     // Other blends write what they sample, empty texels too: the held part serves them only
     // when the quad samples nothing outside it (opaque parts of a picture, for one).
-    if (const Entry* e = Prepare(texture, false); e && e->width > 0 && e->height > 0) {
+    if (const Entry* e = Prepare(texture, false, need); e && e->width > 0 && e->height > 0) {
       const float w = static_cast<float>(e->width), h = static_cast<float>(e->height);
       const float u0 = std::min(uvs[0].x, uvs[1].x) * w, u1 = std::max(uvs[0].x, uvs[1].x) * w;
       const float v0 = std::min(uvs[0].y, uvs[3].y) * h, v1 = std::max(uvs[0].y, uvs[3].y) * h;
@@ -435,7 +520,7 @@ void RenderDevice::DrawQuad(const Texture* texture, const glm::vec2 corners[4],
                  v1 <= static_cast<float>(e->held.y + e->held.height);
     }
   }
-  if (!BeginBatch(texture, blend, 4, !cuttable)) return;
+  if (!BeginBatch(texture, blend, 4, !cuttable, need)) return;
   glm::vec2 c[4] = {corners[0], corners[1], corners[2], corners[3]};
   glm::vec2 uv[4] = {uvs[0], uvs[1], uvs[2], uvs[3]};
   if (batchUv_[0] != 1 || batchUv_[1] != 0 || batchUv_[2] != 1 || batchUv_[3] != 0) {
@@ -671,6 +756,12 @@ void RenderDevice::Flush() {
 void RenderDevice::Present() {
   Flush();
   ++frame_;
+  // Pictures held at the size they were drawn are fitted again for a new window size.
+  const glm::ivec2 size = screenSize();
+  if (size != fittedScreen_) {
+    if (fittedScreen_ != glm::ivec2(0, 0)) RefitPictures();
+    fittedScreen_ = size;
+  }
   if (renderer_ && window_) SDL_RenderPresent(renderer_);
 }
 

@@ -118,6 +118,19 @@ class RenderDevice {
   // accelerated renderers, off for the software one.
   void SetCropping(bool on) { cropping_ = on; }
   bool cropping() const { return cropping_; }
+  // Big pictures drawn smaller than their texels (background layers on a small window) are held
+  // on the GPU shrunk to the size they are drawn at, by averaging areas: less memory, and no
+  // shimmer from minifying without mipmaps. A picture drawn larger than its copy gets a bigger
+  // one at once (its whole size from 0.9 screen pixels per texel up, and for meshes and blits,
+  // whose scale is not known); a new window size fits every copy again to its first frame. On
+  // for accelerated renderers, off for the software one (its copies work in whole texels).
+  void SetDownsampling(bool on) { downsampling_ = on; }
+  bool downsampling() const { return downsampling_; }
+  // Copies are fitted again to what the next frame draws (the device does this itself when the
+  // screen changes size).
+  void RefitPictures() { ++fitEpoch_; }
+  // GPU texels per picture texel of a texture's copy (1: whole; 0: none held).
+  float heldScale(const Texture* texture) const;
   // Drops the GPU copies of pictures not drawn in the last `frames` presented frames (render
   // targets keep theirs: their content exists nowhere else); they are made again from their
   // pixels or files if drawn later. Returns the bytes freed.
@@ -138,17 +151,26 @@ class RenderDevice {
     int width = 0;                  // of the texture
     int height = 0;
     RectInt held;        // the part on the GPU, in texels
+    float scale = 1.0f;  // GPU texels per texel of `held`
+    int copyWidth = 0;   // of the GPU copy
+    int copyHeight = 0;
+    std::uint64_t fitEpoch = 0;  // the window size it was fitted for
+    std::uint64_t needFrame = 0;
+    float frameNeed = 0.0f;  // the biggest scale drawn in frame `needFrame`
+    bool needSeen = false;
     bool whole = false;  // once something needed every texel (a blit), never cropped again
     bool target = false;
     std::uint64_t lastUsed = 0;  // frame_ when last drawn
   };
-  Entry* Prepare(const Texture* texture, bool whole);
+  // `need`: screen pixels per texel of the drawing (0 when not known).
+  Entry* Prepare(const Texture* texture, bool whole, float need = 0.0f);
+  float FittedScale(Entry& e, float need, bool big);
+  void Upload(Entry& e, const Texture2D& picture, const RectInt& held, float scale);
   void Drop(const Texture* texture);
-  // Uploads `held` of the picture with its colour transform applied, a band of rows at a time.
-  void UploadTransformed(SDL_Texture* texture, const Texture2D& picture, const RectInt& held);
   // `whole`: the drawing may sample anywhere (meshes, turned texture coordinates, blends where
   // a transparent texel still changes the target), so the texture is held whole from then on.
-  bool BeginBatch(const Texture* texture, BlendMode blend, std::size_t vertexCount, bool whole);
+  bool BeginBatch(const Texture* texture, BlendMode blend, std::size_t vertexCount, bool whole,
+                  float need = 0.0f);
   void AppendQuad(const glm::vec2 corners[4], const glm::vec2 uvs[4], const Color& color);
   void AppendFan(const glm::vec2 corners[4], const glm::vec2 uvs[4], const Color& color);
   static bool UprightButTurned(const glm::vec2 corners[4], const glm::vec2 uvs[4]);
@@ -169,7 +191,7 @@ class RenderDevice {
   using Vertex = PackedVertex;
   std::vector<Vertex> vertices_;
   std::vector<int> indices_;
-  std::vector<std::uint8_t> uploadRows_;  // a band of transformed rows on their way up
+  std::vector<std::uint8_t> uploadRows_;  // a band of rows on their way up
   SDL_Texture* batchTexture_ = nullptr;
   float batchUv_[4] = {1, 0, 1, 0};  // u scale, u offset, v scale, v offset onto the held part
   BlendMode batchBlend_ = BlendMode::Alpha;
@@ -179,6 +201,9 @@ class RenderDevice {
   bool fullscreen_ = false;
   bool lost_ = false;
   bool cropping_ = false;
+  bool downsampling_ = false;
+  std::uint64_t fitEpoch_ = 1;
+  glm::ivec2 fittedScreen_{0, 0};
   std::uint64_t frame_ =
       0;  // frames presented  // set by the event watch, handled before the next texture is used
 };
