@@ -159,6 +159,8 @@ void RenderSystem::RenderCamera(Camera& camera) {
   std::vector<Sorted>& seen = depth_ == 0 ? seen_ : nested;
   ++depth_;
   seen.clear();
+  // Room for all of them at once: a view that widens never grows the list mid-race.
+  if (depth_ == 1) seen.reserve(renderers_.size());
   for (std::size_t i = 0; i < renderers_.size(); ++i) {
     Renderer* r = renderers_[i];
     if (r->IsDestroyPending() || !camera.Sees(r->gameObject()->layer())) continue;

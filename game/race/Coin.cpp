@@ -82,6 +82,7 @@ void Coin::registerCoin() {
 void Coin::reset() {
   if (raceInfo != nullptr) raceInfo->OnResetComplete.Remove(this, &Coin::registerCoin);
   isSetup = false;
+  for (auto* c : GetComponentsInChildren<engine::Collider2D>(true)) c->SetEnabled(true);
   Setup();
 }
 
@@ -91,6 +92,9 @@ void Coin::Disappear() {
   shouldFade = true;
   if (raceInfo != nullptr) raceInfo->CollectCoin();
   if (outlineRenderer != nullptr) outlineRenderer->SetEnabled(false);
+  // It flies to the top of the screen, wherever the camera is: out of the physics world, so
+  // that what the camera does never changes the race.
+  for (auto* c : GetComponentsInChildren<engine::Collider2D>(true)) c->SetEnabled(false);
 }
 
 float Coin::Alpha() const {
