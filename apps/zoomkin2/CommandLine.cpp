@@ -73,6 +73,8 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
     } else if (a == "--shot-every") {
       if (!value(v) || !ParseNumber(v, shotEvery) || !(shotEvery >= 0.1f) || shotEvery > 600.0f)
         return "--shot-every needs seconds from 0.1 to 600";
+    } else if (a == "--language") {
+      if (!value(language) || language.empty()) return "--language needs a language code";
     } else if (a == "--cup") {
       if (!value(cup) || cup.empty()) return "--cup needs a cup name";
     } else {
@@ -81,6 +83,7 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
   }
   // Flags of the other demo would be ignored: say so rather than race something else.
   if (!cup.empty() && demo == "race") return "--cup goes with --demo cup, not --demo race";
+  if (!language.empty() && demo != "journey") return "--language goes with --demo journey";
   if (!level.empty() && demo == "cup")
     return "--level goes with --demo race; a cup races its own levels";
   return std::nullopt;
@@ -94,8 +97,8 @@ std::string CommandLine::Usage() {
          "                [--remote-settings FILE]\n"
          "  --demo race [--difficulty Easy|Medium|Hard] [--level NAME]  races with the autopilot\n"
          "  --demo cup [--cup NAME]  races a whole cup; both print results, the same for a seed\n"
-         "  --demo journey  a scripted new player walks the screens; one line per scene and "
-         "action\n"
+         "  --demo journey [--language CODE]  a scripted new player (picking that language) walks "
+         "the screens; one line per scene and action\n"
          "  --remote-settings FILE  these settings stand in for the remote settings service\n"
          "  --sound-out FILE  with a demo: the run's sound as a WAV, as a player would hear it\n"
          "  --shot-every SECONDS  race demos with --screenshot: a picture every so many race s\n";

@@ -22,6 +22,7 @@ struct CommandLine {
   std::string difficulty;
   std::string level;
   std::string cup;
+  std::string language;      // --language CODE: the journey's new player picks it on the title
   float shotEvery = 0.0f;    // --shot-every SECONDS: race demos add a picture every so often
   std::string analyticsLog;  // every analytics record, as it would be sent
   std::string soundOut;      // a WAV of the run's sound, mixed frame by frame (demos)

@@ -135,7 +135,9 @@ int RunJourneyDemo(const zk::CommandLine& cl) {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
   };
-  director->Begin({.seed = cl.seed, .screenshot = cl.screenshot});
+  zk::JourneyDirector::Settings settings{.seed = cl.seed, .screenshot = cl.screenshot};
+  if (!cl.language.empty()) settings.language = cl.language;
+  director->Begin(settings);
   engine::Application::Run(cl.frames >= 0 ? cl.frames : 100000);
   return director->Done() && director->Succeeded() ? 0 : 1;
 }

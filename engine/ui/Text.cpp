@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Time.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Texture2D.h"
 #include "engine/serial/FieldVisitor.h"
@@ -45,24 +46,51 @@ float Text::PixelScale() const {
   return s > 1e-4f ? s : 1.0f;
 }
 
-const TextLayout& Text::Layout(float scale) {
+const TextLayout& Text::Layout(float scale, bool drawing) {
   const RectTransform* rt = rectTransform();
-  const float wrap = enableWordWrapping && rt ? rt->rect().width * scale : 0.0f;
   const int px = static_cast<int>(std::lround(fontSize * scale));
   const int col = static_cast<int>(alignment) % 3;
-  // Compared field by field: a string key built every frame would allocate.
-  const LayoutKey key{font, px, static_cast<int>(wrap), isRightToLeftText, col};
-  if (!(key == layoutKey_) || text_ != layoutText_ || !layoutValid_) {
+  const bool sameWords = layoutValid_ && text_ == layoutText_ && font == layoutKey_.font &&
+                         isRightToLeftText == layoutKey_.rightToLeft && col == layoutKey_.column;
+  if (drawing && Time::frameCount() != drawnFrame_) {
+    previousScale_ = drawnScale_;
+    drawnFrame_ = Time::frameCount();
+  }
+  float buildScale = scale;
+  bool build = !sameWords;
+  if (!build && px != layoutKey_.pixels) {
+    // A tween moves the scale every frame; at rest it is exactly the same as a frame ago.
+    const bool settled = !drawing || scale == previousScale_;
+    // Growing past the layout would blur it: lay out a size ahead, so a growing text is made
+    // again only every quarter of its size.
+    constexpr float kGrowAhead = 1.25f;
+    if (settled) {
+      build = true;
+    } else if (px > layoutKey_.pixels) {
+      build = true;
+      buildScale = scale * kGrowAhead;
+    }
+  }
+  if (!build && enableWordWrapping && rt) {
+    // A wider or narrower rectangle breaks the lines elsewhere.
+    build = static_cast<int>(rt->rect().width * layoutScale_) != layoutKey_.wrap;
+  }
+  if (drawing) drawnScale_ = scale;
+  if (build) {
+    const int buildPx = static_cast<int>(std::lround(fontSize * buildScale));
+    const float wrap = enableWordWrapping && rt ? rt->rect().width * buildScale : 0.0f;
     TextLayout::Request req;
     req.text = text_;
     req.font = font;
-    req.pixelSize = px;
+    req.pixelSize = buildPx;
     req.maxWidth = wrap;
     req.rightToLeft = isRightToLeftText;
     req.align = static_cast<HorizontalAlign>(col);
     layout_ = TextLayout::Build(req);
-    layoutKey_ = key;
+    // Compared field by field: a string key built every frame would allocate.
+    layoutKey_ = LayoutKey{font, buildPx, static_cast<int>(wrap), isRightToLeftText, col};
     layoutText_ = text_;
+    layoutScale_ = buildScale;
     layoutValid_ = true;
   }
   return layout_;
@@ -86,9 +114,10 @@ float Text::preferredHeight() {
   return GetPreferredValues(rt ? rt->rect().width : 0.0f).y;
 }
 
-glm::vec2 Text::LayoutOrigin(const TextLayout& l, float scale) const {
+glm::vec2 Text::LayoutOrigin(const TextLayout& l) const {
   const Rect r = rectTransform()->rect();
-  const float w = static_cast<float>(l.width) / scale, h = static_cast<float>(l.height) / scale;
+  const float w = static_cast<float>(l.width) / layoutScale_;
+  const float h = static_cast<float>(l.height) / layoutScale_;
   const int col = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
   const float x = col == 0 ? r.x : col == 1 ? r.x + (r.width - w) * 0.5f : r.x + r.width - w;
   const float top = r.y + r.height;
@@ -102,11 +131,12 @@ void Text::Draw(const UIDrawContext& ctx) {
   Color c = drawColor();
   c.a *= ctx.alpha;
   if (c.a <= 0.0f) return;
-  const float scale = PixelScale();
-  const TextLayout& l = Layout(scale);
+  const TextLayout& l = Layout(PixelScale(), true);
   if (!l.texture) return;
-  const glm::vec2 o = LayoutOrigin(l, scale);
-  const float w = static_cast<float>(l.width) / scale, h = static_cast<float>(l.height) / scale;
+  const glm::vec2 o = LayoutOrigin(l);
+  // In local units: a layout made for another scale is drawn at this one.
+  const float w = static_cast<float>(l.width) / layoutScale_;
+  const float h = static_cast<float>(l.height) / layoutScale_;
   const glm::mat4 toPx = ctx.worldToPixels * rt->localToWorldMatrix();
   auto px = [&](float x, float y) {
     const glm::vec4 p = toPx * glm::vec4(x, y, 0, 1);
@@ -124,10 +154,9 @@ int Text::FindIntersectingLink(glm::vec2 screen, const Camera* camera) {
   if (!rt) return -1;
   auto local = RectTransform::ScreenPointToLocalPointInRectangle(*rt, screen, camera);
   if (!local) return -1;
-  const float scale = PixelScale();
-  const TextLayout& l = Layout(scale);
-  const glm::vec2 o = LayoutOrigin(l, scale);
-  return l.LinkAt((local->x - o.x) * scale, (o.y - local->y) * scale);
+  const TextLayout& l = Layout(PixelScale());
+  const glm::vec2 o = LayoutOrigin(l);
+  return l.LinkAt((local->x - o.x) * layoutScale_, (o.y - local->y) * layoutScale_);
 }
 
 int Text::linkCount() {

@@ -61,9 +61,13 @@ class Text : public Graphic {
  private:
   // Screen pixels per canvas unit of this rectangle.
   float PixelScale() const;
-  const TextLayout& Layout(float pixelScale);
+  // The layout for this pixel scale. While the scale changes from frame to frame (a scale
+  // tween), the last layout is drawn scaled instead of laying the text out again each frame; it
+  // is made again at the exact size once the scale holds still (`drawing`: called by Draw,
+  // which tracks that).
+  const TextLayout& Layout(float pixelScale, bool drawing = false);
   // Where the layout sits in the rectangle (local units): its top-left corner.
-  glm::vec2 LayoutOrigin(const TextLayout& l, float scale) const;
+  glm::vec2 LayoutOrigin(const TextLayout& l) const;
 
   std::string text_;
   TextLayout layout_;
@@ -78,6 +82,11 @@ class Text : public Graphic {
   LayoutKey layoutKey_;
   std::string layoutText_;
   bool layoutValid_ = false;
+  float layoutScale_ = 1.0f;  // the pixel scale layout_ was made for
+  // The pixel scale Draw asked for this frame and in the frame before (a text may be drawn more
+  // than once a frame).
+  float drawnScale_ = 0.0f, previousScale_ = 0.0f;
+  int drawnFrame_ = -1;
 };
 
 }  // namespace engine

@@ -25,7 +25,8 @@ class JourneyDirector : public engine::Component {
   struct Settings {
     std::uint32_t seed = 0;
     std::string screenshot;
-    float maxSeconds = 600.0f;  // a journey that hangs ends as failed
+    std::string language = "en-gb";  // what the new player picks on the language panel
+    float maxSeconds = 600.0f;       // a journey that hangs ends as failed
     bool quitWhenDone = true;
   };
 
@@ -36,6 +37,7 @@ class JourneyDirector : public engine::Component {
   bool Succeeded() const { return succeeded; }
   const std::vector<std::string>& Report() const { return report; }
   std::uint32_t Seed() const { return settings.seed; }
+  const std::string& Language() const { return settings.language; }
 
   // For the screens' steps.
   void Say(const std::string& line);

@@ -15,8 +15,8 @@
 namespace zk {
 
 // The first screen the scripted player acts on. The logo, preloader and loading scenes lead on
-// by themselves; on the title screen a new player picks English, agrees on the grown-ups' panel, a
-// returning one takes the welcome coins, and both press start.
+// by themselves; on the title screen a new player picks a language (English unless told), agrees on
+// the grown-ups' panel, a returning one takes the welcome coins, and both press start.
 engine::Routine JourneyFirstScreen(JourneyDirector& director) {
   director.Say("start");
   auto* splash = engine::FindObjectOfType<SplashScreenController>();
@@ -25,8 +25,14 @@ engine::Routine JourneyFirstScreen(JourneyDirector& director) {
     co_return;
   }
   if (auto* languages = engine::FindObjectOfType<LanguagePanel>()) {
+    LanguageButton* pick = nullptr;
     for (LanguageButton* b : languages->languageButtons)
-      if (b && b->languageCode == "en-gb") co_await director.Tap(b, "language en-gb");
+      if (b && b->languageCode == director.Language()) pick = b;
+    if (pick == nullptr) {
+      director.Finish(false, "title: no language " + director.Language());
+      co_return;
+    }
+    co_await director.Tap(pick, "language " + director.Language());
     co_await director.Tap(static_cast<engine::Component*>(languages->continueBtn), "continue");
   }
   if (auto* consent = engine::FindObjectOfType<ConsentPanel>()) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 #include "engine/render/Camera.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
@@ -9,7 +13,9 @@
 #include "engine/ui/CanvasPass.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/text/TextLayout.h"
 #include "tests/engine/ui/UITestSupport.h"
+#include "tests/support/FrameAllocations.h"
 
 namespace {
 
@@ -150,6 +156,71 @@ TEST_F(UIDrawingTest, TextDrawsInItsColourInsideItsRectangle) {
     }
   EXPECT_GT(yellow, 100);
   EXPECT_EQ(outside, 0);
+}
+
+// A card growing under its price (a scale tween): the text is not laid out again for every frame
+// of the growth but drawn scaled, at the card's size each frame; once the size holds still it is
+// laid out for it, and looks as a text made at that size does.
+TEST_F(UIDrawingTest, AGrowingTextIsDrawnScaledAndLaidOutOnceItSettles) {
+  auto* canvas = MakeCanvas();
+  auto* card = MakeImage(canvas->transform(), {320, 240}, 10, "Card");
+  card->color = Color::clear();
+  auto makeLabel = [&](engine::Transform* parent) {
+    auto* go = engine::GameObject::Create("Price", parent);
+    auto* rt = engine::RectTransform::Ensure(go);
+    rt->SetSizeDelta({300, 100});
+    auto* text = go->AddComponent<engine::Text>();
+    text->SetText("███");
+    text->fontSize = 48;
+    text->color = {1, 1, 0, 1};
+    text->alignment = engine::TextAlignmentOptions::Center;
+    return text;
+  };
+  makeLabel(card->transform());
+  // Lit columns across the text's row: its drawn width.
+  auto width = [&] {
+    int lo = 10000, hi = -1;
+    for (int x = 0; x < 640; ++x) {
+      const Color c = At(x, 240);
+      if (c.r > 0.5f && c.g > 0.5f && c.b < 0.3f) lo = std::min(lo, x), hi = std::max(hi, x);
+    }
+    return hi < 0 ? 0 : hi - lo + 1;
+  };
+  card->transform()->SetLocalScale(glm::vec3(0.8f));
+  Draw();
+  Draw();
+  const int small = width();
+  const std::uint64_t layouts = engine::TextLayout::builtCount();
+  std::vector<int> widths;
+  const auto counted = testing_support::CountFrameAllocations(
+      60,
+      [&](int i) {
+        if (i > 0) widths.push_back(width());
+        pixels.clear();
+        card->transform()->SetLocalScale(glm::vec3(0.8f + 0.4f * static_cast<float>(i) / 59.0f));
+      },
+      [] { return false; });
+  // Growing by half: laid out again a few times ahead of the growth, never every frame.
+  EXPECT_LE(engine::TextLayout::builtCount() - layouts, 3u);
+  EXPECT_LE(counted.allocatingFrames, 3) << counted.report;
+  // Each frame it is drawn at the card's size.
+  for (std::size_t i = 0; i < widths.size(); ++i) {
+    const float scale = 0.8f + 0.4f * static_cast<float>(i) / 59.0f;
+    EXPECT_NEAR(static_cast<float>(widths[i]), small * scale / 0.8f, 3.0f) << i;
+  }
+  Draw();
+  Draw();
+  const int settled = width();
+  std::vector<std::uint8_t> grown = pixels;
+  // The same text made at rest at that size.
+  engine::Destroy(card->gameObject());
+  auto* fresh = MakeImage(canvas->transform(), {320, 240}, 10, "Fresh");
+  fresh->color = Color::clear();
+  fresh->transform()->SetLocalScale(glm::vec3(1.2f));
+  makeLabel(fresh->transform());
+  Draw();
+  EXPECT_EQ(width(), settled);
+  EXPECT_TRUE(pixels == grown) << "the settled text differs from one laid out at that size";
 }
 
 // Images off the screen or outside their mask are not drawn at all, and the picture is the same;
