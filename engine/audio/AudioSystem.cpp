@@ -7,9 +7,12 @@
 #include <cmath>
 #include <string>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/Mixer.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/serial/AssetDatabase.h"
 
 namespace engine {
 
@@ -17,6 +20,9 @@ namespace {
 AudioSystem* instance = nullptr;
 constexpr int kFirstChannels = 32;
 constexpr int kMaxChannels = Mixer::kMaxVoices;
+// Frames after a scene replaced the others before idle sounds are freed: its own first sounds
+// have started by then (the same wait as for pictures).
+constexpr int kSceneSettleFrames = 60;
 
 // One mixer for the life of the device; SDL_mixer calls it for every buffer it sends.
 Mixer* deviceMixer = nullptr;
@@ -71,6 +77,9 @@ bool OpenDevice(bool headless) {
 
 AudioSystem::AudioSystem(const ApplicationOptions& options) {
   instance = this;
+  SceneManager::sceneLoaded.Add(this, [this](Scene*, LoadSceneMode mode) {
+    if (mode == LoadSceneMode::Single) unloadAt_ = frames_ + kSceneSettleFrames;
+  });
   if (!OpenDevice(options.headless)) return;
   open_ = true;
   Uint16 format = 0;
@@ -94,6 +103,7 @@ AudioSystem::AudioSystem(const ApplicationOptions& options) {
 }
 
 AudioSystem::~AudioSystem() {
+  SceneManager::sceneLoaded.Remove(this);
   if (open_ && mixer_) mixer_->StopAll();
   if (instance == this) instance = nullptr;
 }
@@ -106,6 +116,27 @@ void AudioSystem::SetDeviceFeed(bool on) {
 void AudioSystem::ReleaseSound(const Mix_Chunk* chunk) {
   if (deviceMixer != nullptr && chunk != nullptr)
     deviceMixer->Forget(reinterpret_cast<const std::int16_t*>(chunk->abuf));
+}
+
+std::size_t AudioSystem::UnloadIdle(const std::vector<AudioClip*>& clips) {
+  std::size_t freed = 0;
+  for (AudioClip* clip : clips) {
+    if (clip == nullptr || !clip->loaded()) continue;
+    const Mix_Chunk* chunk = clip->chunk();
+    if (deviceMixer != nullptr && chunk != nullptr &&
+        deviceMixer->Reads(reinterpret_cast<const std::int16_t*>(chunk->abuf)))
+      continue;
+    freed += clip->bytes();
+    clip->Unload();
+  }
+  return freed;
+}
+
+void AudioSystem::EndFrame() {
+  ++frames_;
+  if (unloadAt_ < 0 || frames_ < unloadAt_) return;
+  unloadAt_ = -1;
+  UnloadIdle(AssetDatabase::GetAll<AudioClip>());
 }
 
 AudioSystem* AudioSystem::Instance() {

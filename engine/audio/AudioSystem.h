@@ -8,6 +8,7 @@ struct Mix_Chunk;
 
 namespace engine {
 
+class AudioClip;
 class AudioSource;
 class Mixer;
 struct ApplicationOptions;
@@ -33,6 +34,12 @@ class AudioSystem : public EngineSystem {
   void SetPitch(int channel, const AudioSource* owner, float pitch);
   // Before a decoded sound is freed: no voice may read it any more (even between engine runs).
   static void ReleaseSound(const Mix_Chunk* chunk);
+  // Frees the decoded (or mapped) sound of every clip no voice is playing; a clip played later
+  // reads its file again. Returns the decoded bytes freed. Done a second after a scene replaces
+  // the others, for every clip of the game: the effects of the screens left behind (a workshop's
+  // tools in a race) do not stay in memory.
+  static std::size_t UnloadIdle(const std::vector<AudioClip*>& clips);
+  void EndFrame() override;
   // Off: the device plays silence and the mixer advances only when called (tests and offline
   // renders mix the game's own voices deterministically, a block per frame). On by default.
   void SetDeviceFeed(bool on);
@@ -46,6 +53,8 @@ class AudioSystem : public EngineSystem {
 
  private:
   bool Owns(int channel, const AudioSource* owner) const;
+  int frames_ = 0;
+  int unloadAt_ = -1;
   std::vector<const AudioSource*> owners_;
   Mixer* mixer_ = nullptr;
   bool open_ = false;

@@ -74,6 +74,15 @@ bool Mixer::IsActive(int voice) const {
   return Valid(voice) && voices_[static_cast<std::size_t>(voice)].active;
 }
 
+bool Mixer::Reads(const std::int16_t* samples) const {
+  std::lock_guard lock(mutex_);
+  for (int i = 0; i < used_; ++i) {
+    const Voice& v = voices_[static_cast<std::size_t>(i)];
+    if (v.active && v.sound.samples == samples) return true;
+  }
+  return false;
+}
+
 int Mixer::activeCount() const {
   std::lock_guard lock(mutex_);
   int n = 0;

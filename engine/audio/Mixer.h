@@ -49,6 +49,8 @@ class Mixer {
   void SetRate(int voice, float rate);
   // True from Play until the sound ended or the fade after Stop finished.
   bool IsActive(int voice) const;
+  // True while an active voice reads these samples.
+  bool Reads(const std::int16_t* samples) const;
   // Voices in use now, fading ones included.
   int activeCount() const;
   // Slots handed out so far; grows as sounds overlap.

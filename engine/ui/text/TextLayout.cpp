@@ -11,6 +11,7 @@
 #include <list>
 #include <unordered_map>
 
+#include "engine/core/SceneManager.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/text/FontAsset.h"
 #include "engine/ui/text/FontLibrary.h"
@@ -56,14 +57,24 @@ struct Run {
   int link;
 };
 
-// Rendered runs by font, size, direction, script and text; least recently used go first.
+// Rendered runs by font, size, direction, script and text; least recently used go first. A scene
+// that replaces the others lays out texts of its own: the runs of the screens left behind go.
 class RunCache {
  public:
   struct Entry {
     SDL_Surface* surface = nullptr;
     int width = 0;
   };
-  ~RunCache() { Clear(); }
+  RunCache() {
+    SceneManager::sceneLoaded.Add(this, [this](Scene*, LoadSceneMode mode) {
+      if (mode == LoadSceneMode::Single) Clear();
+    });
+  }
+  ~RunCache() {
+    SceneManager::sceneLoaded.Remove(this);
+    Clear();
+  }
+  std::size_t size() const { return order_.size(); }
   const Entry& Get(TTF_Font* font, int px, bool rtl, Script script, const std::string& utf8,
                    bool render) {
     std::string key;
@@ -144,6 +155,10 @@ float Width(const std::u32string& text, const Run& run, int px, std::size_t b, s
 
 void TextLayout::ClearCache() {
   Cache().Clear();
+}
+
+std::size_t TextLayout::cachedRuns() {
+  return Cache().size();
 }
 
 int TextLayout::LinkAt(float x, float y) const {

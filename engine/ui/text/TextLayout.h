@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -41,8 +42,9 @@ class TextLayout {
   static TextLayout Build(const Request& request);
   // Layouts built so far (a text laid out again when it or its size changes).
   static std::uint64_t builtCount();
-  // Drops every cached run picture.
+  // Drops every cached run picture (done when a scene replaces the others).
   static void ClearCache();
+  static std::size_t cachedRuns();
 
   int width = 0;
   int height = 0;

@@ -13,10 +13,13 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/Mixer.h"
 #include "engine/audio/SoundRecorder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/serial/AssetDatabase.h"
 #include "engine/tween/Tweens.h"
 #include "tests/support/EngineFixture.h"
 
@@ -122,6 +125,50 @@ TEST_F(AudioTest, SourceEndsOnTheEngineClockAndFreesItsObjectAfterTheClip) {
   EXPECT_NEAR(s->time(), 0.48f, 1e-4f);
   Frames(1);  // the sound ends and its object goes in the same frame
   EXPECT_EQ(owner, nullptr);
+}
+
+// A second after a scene replaces the others, the sounds no voice plays leave memory; what is
+// still playing goes on, and a sound played again is read again from its file.
+TEST_F(AudioTest, IdleSoundsLeaveMemoryASecondAfterASceneReplacesTheOthers) {
+  engine::AudioSystem* audio = engine::AudioSystem::Instance();
+  audio->SetDeviceFeed(false);  // the voices advance only as this test mixes
+  WriteWav(dir / "hum.wav", 0.5f);
+  auto add = [&](const char* file, const char* name) {
+    return static_cast<engine::AudioClip*>(
+        engine::AssetDatabase::Add(engine::AudioClip::FromFile((dir / file).string(), name), name));
+  };
+  engine::AudioClip* tool = add("beep.wav", "tool");
+  engine::AudioClip* hum = add("hum.wav", "hum");
+  ASSERT_TRUE(tool && hum);
+  auto* once = Source();
+  once->clip = tool;
+  auto* looped = Source(true);
+  looped->clip = hum;
+  once->Play();
+  looped->Play();
+  std::vector<std::int16_t> block(static_cast<std::size_t>(48000 * audio->deviceChannels()));
+  audio->mixer()->Mix(block.data(), 48000);  // a second: the tool's half-second sound is over
+  ASSERT_TRUE(tool->loaded());
+  ASSERT_GT(tool->bytes(), 0u);
+
+  engine::SceneManager::sceneLoaded.Invoke(nullptr, engine::LoadSceneMode::Additive);
+  Frames(61);
+  EXPECT_TRUE(tool->loaded());  // an added scene leaves the others' sounds alone
+  engine::SceneManager::sceneLoaded.Invoke(nullptr, engine::LoadSceneMode::Single);
+  Frames(59);
+  EXPECT_TRUE(tool->loaded());  // not yet
+  Frames(1);
+  EXPECT_FALSE(tool->loaded());
+  EXPECT_EQ(tool->bytes(), 0u);
+  EXPECT_TRUE(hum->loaded());
+  EXPECT_TRUE(audio->mixer()->IsActive(looped->channel()));
+
+  once->Play();
+  EXPECT_TRUE(tool->loaded());
+  EXPECT_NEAR(tool->length(), 0.5f, 1e-3f);
+  ASSERT_GE(once->channel(), 0);
+  EXPECT_TRUE(audio->mixer()->IsActive(once->channel()));
+  audio->SetDeviceFeed(true);
 }
 
 TEST_F(AudioTest, ClockRunsWhilePausedLoopsWrapAndStopIsFinal) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/SceneManager.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/text/FontAsset.h"
@@ -151,6 +152,20 @@ TEST(TextLayoutTest, SizesShareOneFontPerFileAndLayOutAsSeparateFonts) {
       TTF_CloseFont(alone);
     }
   }
+}
+
+// The runs of a screen left behind do not stay cached once a scene replaces the others.
+TEST(TextLayoutTest, CachedRunsGoWhenASceneReplacesTheOthers) {
+  EXPECT_GT(Lay("Tap to start").width, 0);
+  ASSERT_GT(TextLayout::cachedRuns(), 0u);
+  const std::size_t runs = TextLayout::cachedRuns();
+  engine::SceneManager::sceneLoaded.Invoke(nullptr, engine::LoadSceneMode::Additive);
+  EXPECT_EQ(TextLayout::cachedRuns(), runs);
+  engine::SceneManager::sceneLoaded.Invoke(nullptr, engine::LoadSceneMode::Single);
+  EXPECT_EQ(TextLayout::cachedRuns(), 0u);
+  const TextLayout again = Lay("Tap to start");  // laid out again, the same
+  EXPECT_EQ(again.width, Lay("Tap to start").width);
+  EXPECT_GT(again.width, 0);
 }
 
 TEST(TextLayoutTest, ArabicLettersJoin) {
