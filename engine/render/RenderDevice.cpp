@@ -228,6 +228,8 @@ std::size_t RenderDevice::EvictUnused(std::uint64_t frames) {
       SDL_DestroyTexture(e.texture);
       freed += static_cast<std::size_t>(e.copyWidth) * static_cast<std::size_t>(e.copyHeight) * 4;
     }
+    // Not drawn for a while: its content bits may go too (they come back from its file).
+    if (const auto* t2 = dynamic_cast<const Texture2D*>(it->first)) t2->ReleaseMasks();
     it = textures_.erase(it);
   }
 #ifdef __GLIBC__

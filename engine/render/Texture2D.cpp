@@ -126,8 +126,17 @@ bool Texture2D::ReleasePixels() const {
   return true;
 }
 
+bool Texture2D::ReleaseMasks() const {
+  if (readable_ || sourcePath_.empty() || !pixels_.empty() || contentBits_.empty()) return false;
+  std::vector<std::uint64_t>().swap(contentBits_);
+  std::vector<std::uint64_t>().swap(opaqueBits_);
+  return true;
+}
+
 bool Texture2D::RowHasContent(int y, int x0, int x1) const {
   if (y < 0 || y >= height_) return false;
+  // Masks let go as well: the file's pixels answer, until the next upload releases them.
+  if (contentBits_.empty() && pixels_.empty() && !sourcePath_.empty()) EnsurePixels();
   x0 = std::max(x0, 0);
   x1 = std::min(x1, width_);
   if (x1 <= x0) return false;
@@ -147,6 +156,7 @@ bool Texture2D::RowHasContent(int y, int x0, int x1) const {
 
 bool Texture2D::RowIsOpaque(int y, int x0, int x1) const {
   if (y < 0 || y >= height_) return false;
+  if (opaqueBits_.empty() && pixels_.empty() && !sourcePath_.empty()) EnsurePixels();
   x0 = std::max(x0, 0);
   x1 = std::min(x1, width_);
   if (x1 <= x0) return false;

@@ -65,6 +65,10 @@ class Texture2D : public Texture {
   // Frees the pixels when they can be read again from the package file; which texels show
   // anything is kept (1 bit each) for RowHasContent. False when they must stay.
   bool ReleasePixels() const;
+  // Drops the kept content bits too while the pixels are released (a picture nothing draws now,
+  // whose sprites know their strips); they come back with the pixels from the file when asked.
+  bool ReleaseMasks() const;
+  bool masksResident() const { return !contentBits_.empty(); }
   // Whether any texel of row `y` in columns [x0, x1) has alpha above 0; works whether or not
   // the pixels are in memory.
   bool RowHasContent(int y, int x0, int x1) const;

@@ -263,6 +263,13 @@ TEST_F(TextureLifeCycleTest, PicturesOnlyThePreviousSceneDrewLeaveTheGpu) {
   EXPECT_TRUE(device->holds(tex.get()));  // not yet
   Frames(1);
   EXPECT_FALSE(device->holds(tex.get()));
+  // Its content bits went with the copy; asked for, the file answers.
+  EXPECT_FALSE(tex->masksResident());
+  EXPECT_FALSE(tex->pixelsResident());
+  EXPECT_TRUE(tex->RowHasContent(3, 0, 8));
+  EXPECT_FALSE(tex->RowHasContent(3, 8, 16));
+  EXPECT_TRUE(tex->RowIsOpaque(3, 2, 8));
+  EXPECT_FALSE(tex->RowIsOpaque(3, 2, 9));
   EXPECT_TRUE(device->holds(kept.get()));  // drawn every frame
   EXPECT_TRUE(device->holds(canvas.get()));
   auto back = Texture2D::Create(8, 8);
