@@ -18,6 +18,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/RectTransform.h"
 #include "game/demo/JourneySteps.h"
+#include "game/localisation/Localiser.h"
 #include "game/scenes/SceneController.h"
 
 namespace zk {
@@ -135,6 +136,10 @@ engine::Routine JourneyDirector::Tap(engine::GameObject* control, const std::str
   engine::InputInjector::Tap(ScreenPoint(control));
   co_await engine::Until([] { return engine::InputInjector::idle(); });
   co_await engine::SecondsRealtime(settleSeconds);
+}
+
+glm::vec2 JourneyDirector::AlongRow(glm::vec2 fraction) {
+  return Localiser::CurrentIsRTL() ? glm::vec2(1.0f - fraction.x, fraction.y) : fraction;
 }
 
 engine::Routine JourneyDirector::Drag(glm::vec2 from, glm::vec2 to, const std::string& label,

@@ -49,6 +49,9 @@ class JourneyDirector : public engine::Component {
   engine::Routine Tap(engine::GameObject* control, const std::string& label,
                       float settleSeconds = 0.6f);
   // Drags across the screen between two points given as fractions of its size.
+  // A point given as fractions of the screen, mirrored when rows read right to left: a swipe
+  // along a carousel goes the same way through the items in every language.
+  static glm::vec2 AlongRow(glm::vec2 fraction);
   engine::Routine Drag(glm::vec2 from, glm::vec2 to, const std::string& label,
                        float settleSeconds = 0.8f);
   engine::Routine Wait(float seconds);

@@ -102,7 +102,8 @@ engine::Routine GarageSteps(JourneyDirector& director, int) {
   for (int guard = 0; guard < row->Count(); ++guard) {
     CarPedestal* p = garage->CentredPedestal();
     if (p == nullptr || p->IsPurchasable() || row->CurrentIndex() >= row->Count() - 1) break;
-    co_await director.Drag({0.75f, 0.5f}, {0.3f, 0.5f}, "next");
+    co_await director.Drag(JourneyDirector::AlongRow({0.75f, 0.5f}),
+                           JourneyDirector::AlongRow({0.3f, 0.5f}), "next");
   }
   CarPedestal* locked = garage->CentredPedestal();
   if (locked == nullptr || !locked->IsPurchasable()) {

@@ -95,8 +95,10 @@ engine::Routine CupSteps(JourneyDirector& director, int) {
     co_await director.Wait(1.0f);
     director.Say("cup: " + Entry(*screen, screen->Cups()[static_cast<std::size_t>(i)]->CupName()));
   }
-  co_await director.Drag({0.3f, 0.5f}, {0.9f, 0.5f}, "previous");
-  co_await director.Drag({0.3f, 0.5f}, {0.9f, 0.5f}, "previous");
+  co_await director.Drag(JourneyDirector::AlongRow({0.3f, 0.5f}),
+                         JourneyDirector::AlongRow({0.9f, 0.5f}), "previous");
+  co_await director.Drag(JourneyDirector::AlongRow({0.3f, 0.5f}),
+                         JourneyDirector::AlongRow({0.9f, 0.5f}), "previous");
   co_await director.Wait(1.0f);
   director.Say("cup: " +
                screen->Cups()[static_cast<std::size_t>(screen->CurrentIndex())]->CupName());

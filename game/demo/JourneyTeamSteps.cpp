@@ -38,7 +38,8 @@ engine::Routine TeamSteps(JourneyDirector& director, int) {
     co_return;
   }
   co_await director.Wait(1.2f);
-  co_await director.Drag({0.7f, 0.5f}, {0.35f, 0.5f}, "next team", 1.5f);
+  co_await director.Drag(JourneyDirector::AlongRow({0.7f, 0.5f}),
+                         JourneyDirector::AlongRow({0.35f, 0.5f}), "next team", 1.5f);
   TeamSelectPanel* centred = scene->CentredPanel();
   if (centred != nullptr && centred->teamMenuData != nullptr && centred->teamMenuData->team)
     director.Say("centred: " + centred->teamMenuData->team->Id());

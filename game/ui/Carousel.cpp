@@ -13,6 +13,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "game/localisation/Localiser.h"
 #include "game/ui/ICarouselItem.h"
 #include "game/ui/ICarouselable.h"
 #include "game/ui/IdleTimer.h"
@@ -42,6 +43,58 @@ int Carousel::Modo(float value, int length) {
 
 void Carousel::Awake() {
   rect = dynamic_cast<engine::RectTransform*>(transform());
+  SubscribeLanguage();
+}
+
+void Carousel::OnEnable() {
+  SubscribeLanguage();
+}
+
+void Carousel::OnDisable() {
+  UnsubscribeLanguage();
+}
+
+void Carousel::SubscribeLanguage() {
+  Localiser* l = Localiser::Instance();
+  if (l == nullptr) return;
+  l->OnLanguageChanged.Remove(this, &Carousel::HandleLanguageChanged);
+  l->OnLanguageChanged.Add(this, &Carousel::HandleLanguageChanged);
+}
+
+void Carousel::UnsubscribeLanguage() {
+  Localiser* l = Localiser::exists() ? Localiser::Instance() : nullptr;
+  if (l != nullptr) l->OnLanguageChanged.Remove(this, &Carousel::HandleLanguageChanged);
+}
+
+void Carousel::HandleLanguageChanged(const std::string&) {
+  // The reading direction may have turned: lay the row out again where it stands.
+  if (setupDone) UpdatePosition(0.0f, true);
+}
+
+float Carousel::Across() const {
+  return Localiser::CurrentIsRTL() ? -1.0f : 1.0f;
+}
+
+engine::Button* Carousel::ForwardArrow() const {
+  return Across() > 0.0f ? nextButton.get() : previousButton.get();
+}
+
+engine::Button* Carousel::BackArrow() const {
+  return Across() > 0.0f ? previousButton.get() : nextButton.get();
+}
+
+void Carousel::OnLeftArrow() {
+  if (Across() > 0.0f)
+    Previous();
+  else
+    Next();
+}
+
+void Carousel::OnRightArrow() {
+  if (Across() > 0.0f)
+    Next();
+  else
+    Previous();
 }
 
 void Carousel::Start() {
@@ -54,6 +107,7 @@ void Carousel::Start() {
 
 void Carousel::OnDestroy() {
   UnbindButtons();
+  UnsubscribeLanguage();
 }
 
 ICarouselable* Carousel::Owner() const {
@@ -223,6 +277,7 @@ void Carousel::UpdatePosition(float offsetX, bool instant, float speedOffset) {
   const float s = ShortRowShift();
   const float spacing = carouselOptions.ItemSpacing;
   const float moveSeconds = carouselOptions.MovementTweenSpeed * speedOffset;
+  const float across = Across();
   const float scaleSeconds = carouselOptions.ScaleTweenSpeed * speedOffset;
   for (int slot = 0; slot < n; ++slot) {
     const float a = SlotOffset(slot);
@@ -230,7 +285,7 @@ void Carousel::UpdatePosition(float offsetX, bool instant, float speedOffset) {
     engine::GameObject* go = items[idx].get();
     if (!go) continue;
     engine::Transform* t = go->transform();
-    const glm::vec3 target((a + s) * spacing + offsetX,
+    const glm::vec3 target(across * (a + s) * spacing + offsetX,
                            std::fabs(a * carouselOptions.VerticalOffset), t->localPosition().z);
     moveTweens[idx].Kill();
     const bool animate = !instant && moveSeconds > 0.0f;
@@ -252,7 +307,8 @@ void Carousel::UpdatePosition(float offsetX, bool instant, float speedOffset) {
     }
     // An item gliding into or out of view grows or shrinks with its place, not with the
     // clock: it is gone by the time it reaches the arrows, so nothing shows beyond them.
-    const float fromSlot = spacing > 0.0f ? (t->localPosition().x - offsetX) / spacing - s : a;
+    const float fromSlot =
+        spacing > 0.0f ? across * (t->localPosition().x - offsetX) / spacing - s : a;
     const bool crossing =
         animate && carouselOptions.AnimateScale && !(InView(fromSlot) && InView(a));
     const glm::vec3 endScale = InView(a) ? itemStartScale : glm::vec3(0.0f);
@@ -264,8 +320,8 @@ void Carousel::UpdatePosition(float offsetX, bool instant, float speedOffset) {
       if (crossing) {
         const float half = static_cast<float>(carouselOptions.VisibleItems / 2);
         const glm::vec3 full = itemStartScale;
-        moveTweens[idx].OnUpdate([t, full, half, offsetX, s, spacing] {
-          const float slotNow = (t->localPosition().x - offsetX) / spacing - s;
+        moveTweens[idx].OnUpdate([t, full, half, offsetX, s, spacing, across] {
+          const float slotNow = across * (t->localPosition().x - offsetX) / spacing - s;
           const float cover =
               std::clamp((half + kFadeSlots - std::fabs(slotNow)) / kFadeSlots, 0.0f, 1.0f);
           t->SetLocalScale(full * cover);
@@ -298,8 +354,11 @@ void Carousel::RefreshArrows() {
     showPrevious = enough && currentIndex != 0;
     showNext = enough && currentIndex != n - 1;
   }
-  if (previousButton) previousButton->gameObject()->SetActive(buttonsShown && showPrevious);
-  if (nextButton) nextButton->gameObject()->SetActive(buttonsShown && showNext);
+  const bool rtl = Across() < 0.0f;
+  if (previousButton)
+    previousButton->gameObject()->SetActive(buttonsShown && (rtl ? showNext : showPrevious));
+  if (nextButton)
+    nextButton->gameObject()->SetActive(buttonsShown && (rtl ? showPrevious : showNext));
 }
 
 void Carousel::Next() {
@@ -346,14 +405,15 @@ void Carousel::ScrollFromToPos(int start, int end, float speed, float startWait)
 }
 
 void Carousel::BindButtons() {
-  if (previousButton) previousButton->onClick.Add(this, &Carousel::Previous);
-  if (nextButton) nextButton->onClick.Add(this, &Carousel::Next);
+  // The left arrow steps back, or forward when the row reads right to left.
+  if (previousButton) previousButton->onClick.Add(this, &Carousel::OnLeftArrow);
+  if (nextButton) nextButton->onClick.Add(this, &Carousel::OnRightArrow);
   respondToTouch = true;
 }
 
 void Carousel::UnbindButtons() {
-  if (previousButton) previousButton->onClick.Remove(this, &Carousel::Previous);
-  if (nextButton) nextButton->onClick.Remove(this, &Carousel::Next);
+  if (previousButton) previousButton->onClick.Remove(this, &Carousel::OnLeftArrow);
+  if (nextButton) nextButton->onClick.Remove(this, &Carousel::OnRightArrow);
   respondToTouch = false;
   // A press the carousel did not see begin must not be read as a drag when it binds again.
   pressed = false;
@@ -402,7 +462,7 @@ bool Carousel::CheckAction(glm::vec2 pointer, InputPhase phase) {
       if (flick) {
         scrolledSinceMouseDown = true;
         if (scrollOnCarousel && allowScroll) {
-          if (travelled < 0.0f) {
+          if (travelled * Across() < 0.0f) {
             Next();
           } else {
             Previous();
@@ -417,7 +477,7 @@ bool Carousel::CheckAction(glm::vec2 pointer, InputPhase phase) {
     startPosition = currentPointerPosition;
     scrolledSinceMouseDown = true;
     if (scrollOnCarousel && allowScroll) {
-      if (scrollDist < 0.0f) {
+      if (scrollDist * Across() < 0.0f) {
         Next();
       } else {
         Previous();
@@ -462,6 +522,7 @@ void Carousel::SoftScroll(float dt) {
   const float scrollDist = following ? currentPointerPosition.x - startPosition.x : 0.0f;
   dragOffset += (scrollDist / 3.0f - dragOffset) * std::min(1.0f, dt * 10.0f);
   const float s = ShortRowShift();
+  const float across = Across();
   for (int slot = 0; slot < n; ++slot) {
     const float a = SlotOffset(slot);
     const auto idx = static_cast<std::size_t>(ItemInSlot(slot));
@@ -474,7 +535,7 @@ void Carousel::SoftScroll(float dt) {
       continue;
     }
     engine::Transform* t = go->transform();
-    t->SetLocalPosition({dragOffset + (a + s) * carouselOptions.ItemSpacing,
+    t->SetLocalPosition({dragOffset + across * (a + s) * carouselOptions.ItemSpacing,
                          std::fabs(a * carouselOptions.VerticalOffset), t->localPosition().z});
   }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -28,7 +29,9 @@ enum class InputPhase { Began = 0, Move = 1, End = 2 };
 // The horizontal chooser of every menu: items side by side at a fixed spacing, one current,
 // stepped with two arrows, a horizontal drag or the dots of a pagination. It tells its owner and
 // each item when a move starts, when it has settled and which item is current. Everything runs
-// on real time, so a carousel works while the game is paused.
+// on real time, so a carousel works while the game is paused. In a right-to-left language the row
+// reads the other way: the next item comes in from the left, the left arrow and a drag to the
+// right step forward.
 class Carousel : public engine::Component {
  public:
   ENGINE_TYPE_NAME(Carousel)
@@ -81,6 +84,9 @@ class Carousel : public engine::Component {
   std::vector<engine::GameObject*> Items() const;
   const std::vector<ICarouselItem*>& ItemsInterfaces() const { return itemInterfaces; }
   engine::GameObject* CurrentItem() const;
+  // The arrows that step forward and back as the row reads (swapped right to left).
+  engine::Button* ForwardArrow() const;
+  engine::Button* BackArrow() const;
   bool RespondToTouch() const { return respondToTouch; }
   bool ButtonsShown() const { return buttonsShown; }
   bool ScrolledSinceMouseDown() const { return scrolledSinceMouseDown; }
@@ -98,6 +104,8 @@ class Carousel : public engine::Component {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
  private:
@@ -115,6 +123,13 @@ class Carousel : public engine::Component {
   bool InView(float slotOffset) const;
   int ItemInSlot(int slot) const;
   void KillAttract();
+  // 1 when the row reads left to right, -1 when it reads right to left.
+  float Across() const;
+  void OnLeftArrow();
+  void OnRightArrow();
+  void HandleLanguageChanged(const std::string& code);
+  void SubscribeLanguage();
+  void UnsubscribeLanguage();
 
   engine::RectTransform* rect = nullptr;
   int currentIndex = 0;

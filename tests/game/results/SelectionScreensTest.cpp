@@ -7,6 +7,7 @@
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/input/InputInjector.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/serial/AssetDatabase.h"
@@ -245,6 +246,46 @@ TEST_F(SelectionScreensTest, TheCupPanelReadsRightToLeftInArabic) {
       EXPECT_LT(AcrossPanel(wins, panel), AcrossPanel(plays, panel));
     }
   }
+}
+
+// In Arabic the cups read right to left: the next cup waits on the left, the left arrow and a
+// swipe to the right step forward; switching the language turns the row round where it stands.
+TEST_F(SelectionScreensTest, TheCupRowReadsRightToLeftInArabic) {
+  auto* localiser = zk::Localiser::Instance();
+  localiser->SetSelectedLanguage("ar");
+  auto* screen = Open<zk::CupSelectController>("9_CupSelect");
+  ASSERT_NE(screen, nullptr);
+  zk::Carousel* row = screen->carousel;
+  row->SetIndex(0, true);
+  Frames(30);
+  auto across = [&](int index) {
+    return ScreenCentre(row->Items()[static_cast<std::size_t>(index)]->transform()).x;
+  };
+  EXPECT_LT(across(1), across(0)) << "the next cup waits on the left";
+  ASSERT_EQ(row->ForwardArrow(), row->previousButton.get());
+  EXPECT_TRUE(Shown(row->ForwardArrow()));
+  EXPECT_FALSE(Shown(row->BackArrow())) << "nothing before the first cup";
+  EXPECT_LT(ScreenCentre(row->ForwardArrow()).x, ScreenCentre(screen->PlayButton().Button()).x);
+  Tap(row->ForwardArrow(), 40);
+  EXPECT_EQ(row->CurrentIndex(), 1);
+  // A swipe to the right brings the next one in; to the left goes back.
+  const glm::vec2 middle(640.0f, 360.0f);
+  engine::InputInjector::Drag(middle, middle + glm::vec2(300.0f, 0.0f), 10);
+  Frames(40);
+  EXPECT_EQ(row->CurrentIndex(), 2);
+  engine::InputInjector::Drag(middle, middle - glm::vec2(300.0f, 0.0f), 10);
+  Frames(40);
+  EXPECT_EQ(row->CurrentIndex(), 1);
+  EXPECT_LT(across(2), across(1));
+
+  localiser->SetSelectedLanguage("en-gb");
+  Frames(5);
+  EXPECT_EQ(row->CurrentIndex(), 1);
+  EXPECT_GT(across(2), across(1));
+  EXPECT_LT(across(0), across(1));
+  EXPECT_EQ(row->ForwardArrow(), row->nextButton.get());
+  Tap(row->ForwardArrow(), 40);
+  EXPECT_EQ(row->CurrentIndex(), 2);
 }
 
 // The cup's loading screen: one marker per race of the cup being raced (and an arrow between
