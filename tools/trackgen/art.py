@@ -28,10 +28,12 @@ def fill(name, base, dot, dots):
 DOTS = [(40, 50, 10), (150, 30, 7), (210, 120, 12), (90, 160, 9), (30, 220, 7), (180, 210, 10), (120, 95, 5)]
 fill("ForestFill", "#B07444", "#8A5A34", DOTS)
 fill("DesertFill", "#F2C66D", "#E0A94A", DOTS)
-fill("SnowFill", "#D6ECFF", "#B9D8F5", DOTS)
+# Snow is white on white: the ground is the brightest thing on screen and its hills behind a
+# deeper blue, so the road never reads as one of them.
+fill("SnowFill", "#F4FAFF", "#D2E6F8", DOTS)
 fill("VolcanicFill", "#5B4A5E", "#FF9F1C", [(x, y, r * 0.7) for x, y, r in DOTS])
 # Ground edges: the strip's texture is drawn with the sky side at the bottom of the picture.
-def edge(name, top, band, tufts):
+def edge(name, top, band, tufts, line=0.35):
     b = f'<rect width="256" height="64" fill="{top}"/>'
     b += f'<rect y="0" width="256" height="10" fill="{band}"/>'
     for i in range(8):
@@ -40,11 +42,11 @@ def edge(name, top, band, tufts):
             b += f'<polygon points="{x-14},40 {x},62 {x+14},40" fill="{top}" />'
         elif tufts == "snow":
             b += f'<circle cx="{x}" cy="44" r="14" fill="{top}"/>'
-    b += f'<line x1="0" y1="{40 if tufts else 44}" x2="256" y2="{40 if tufts else 44}" stroke="{OL}" stroke-width="4" opacity="0.35"/>'
+    b += f'<line x1="0" y1="{40 if tufts else 44}" x2="256" y2="{40 if tufts else 44}" stroke="{OL}" stroke-width="4" opacity="{line}"/>'
     put(name, 256, 64, b)
 edge("ForestEdge", "#5CCB5F", "#3E9E45", "grass")
 edge("DesertEdge", "#FFD23F", "#E0A94A", None)
-edge("SnowEdge", "#FFFFFF", "#C9D1D9", "snow")
+edge("SnowEdge", "#FFFFFF", "#7FA7D4", "snow", line=0.8)
 edge("VolcanicEdge", "#3B3040", "#FF5A4E", None)
 edge("PlankEdge", "#D89A5E", "#B07444", None)
 fill("PlankFill", "#B07444", "#8A5A34", [(64, 64, 6), (192, 192, 6)])
@@ -114,7 +116,7 @@ def clouds(name, col, shade):
 clouds("Clouds", "#FFFFFF", "#EAF6FF"); clouds("VolcanicClouds", "#C9D1D9", "#B4BCC6")
 far("ForestFar", "#9B5DE5", 200, "#FFFFFF"); near("ForestNear", "#8BD98D")
 far("DesertFar", "#FF9F1C", 150); near("DesertNear", "#FFE08A")
-far("SnowFar", "#3A86FF", 220, "#FFFFFF"); near("SnowNear", "#EAF6FF")
+far("SnowFar", "#3A86FF", 220, "#FFFFFF"); near("SnowNear", "#8DB4DE")
 far("VolcanicFar", "#7A5A6E", 230, "#FF5A4E"); near("VolcanicNear", "#9B7A8E")
 
 # The background layers show each strip as four pieces laid end to end: pieces of a screen or so
