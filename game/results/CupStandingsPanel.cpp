@@ -39,6 +39,7 @@ void CupStandingsPanel::Visit(engine::FieldVisitor& v) {
   engine::Field(v, "stopwatchImage", stopwatchImage);
   engine::Field(v, "cupImage", cupImage);
   engine::Field(v, "panel", panel);
+  engine::Field(v, "playerTeamArrowRTL", playerTeamArrowRTL);
 }
 
 namespace {
@@ -77,7 +78,45 @@ void CupStandingsPanel::Awake() {
   if (panel != nullptr) panel->SetActive(false);
   if (cupStandings != nullptr)
     cupStandings->OnCupStart.Add(this, &CupStandingsPanel::HandleCupStart);
+  // The authored layout reads left to right: remember where the columns and headings sit.
+  auto remember = [this](engine::Transform* t) {
+    if (auto* rt = dynamic_cast<engine::RectTransform*>(t))
+      readingHomes.emplace_back(rt, rt->anchoredPosition());
+  };
+  for (CupStandingsRow* row : standingsRows)
+    if (row != nullptr)
+      for (int c = 0; c < row->transform()->childCount(); ++c)
+        remember(row->transform()->GetChild(c));
+  for (engine::GameObject* go : {flagImage, stopwatchImage})
+    if (go != nullptr) remember(go->transform());
+  if (cupImage != nullptr) remember(cupImage->transform());
+  if (playerTeamArrow != nullptr) {
+    if (auto* rt = dynamic_cast<engine::RectTransform*>(playerTeamArrow->transform()))
+      playerArrowX = rt->anchoredPosition().x;
+    if (auto* image = playerTeamArrow->GetComponent<engine::Image>())
+      playerArrowLTR = image->sprite();
+  }
+  if (Localiser* l = Localiser::Instance()) {
+    l->OnLanguageChanged.Remove(this, &CupStandingsPanel::HandleLanguageChanged);
+    l->OnLanguageChanged.Add(this, &CupStandingsPanel::HandleLanguageChanged);
+  }
   Init();
+  LayOutReading();
+}
+
+void CupStandingsPanel::HandleLanguageChanged(const std::string&) {
+  LayOutReading();
+}
+
+void CupStandingsPanel::LayOutReading() {
+  const bool rtl = Localiser::CurrentIsRTL();
+  for (auto& [rt, home] : readingHomes) rt->SetAnchoredPosition({rtl ? -home.x : home.x, home.y});
+  if (playerTeamArrow == nullptr) return;
+  if (auto* rt = dynamic_cast<engine::RectTransform*>(playerTeamArrow->transform()))
+    rt->SetAnchoredPosition({rtl ? -playerArrowX : playerArrowX, rt->anchoredPosition().y});
+  auto* image = playerTeamArrow->GetComponent<engine::Image>();
+  if (image != nullptr && playerTeamArrowRTL != nullptr)
+    image->SetSprite(rtl ? playerTeamArrowRTL : playerArrowLTR);
 }
 
 void CupStandingsPanel::OnDestroy() {
@@ -88,6 +127,8 @@ void CupStandingsPanel::OnDestroy() {
   panelTween.Kill();
   if (cupStandings != nullptr)
     cupStandings->OnCupStart.Remove(this, &CupStandingsPanel::HandleCupStart);
+  if (Localiser* l = Localiser::exists() ? Localiser::Instance() : nullptr)
+    l->OnLanguageChanged.Remove(this, &CupStandingsPanel::HandleLanguageChanged);
 }
 
 void CupStandingsPanel::StopRows() {

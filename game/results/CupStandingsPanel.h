@@ -1,6 +1,10 @@
 #pragma once
 
+#include <string>
+#include <utility>
 #include <vector>
+
+#include <glm/vec2.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/serial/TypeRegistry.h"
@@ -11,6 +15,8 @@
 namespace engine {
 class GameObject;
 class Image;
+class RectTransform;
+class Sprite;
 }  // namespace engine
 
 namespace zk {
@@ -20,7 +26,8 @@ class CupStandingsRow;
 class TextElementLocaliser;
 
 // The cup's table after a race: first this race's places and times, then the leaderboard, where
-// each row in turn takes its new points and glides to its new place.
+// each row in turn takes its new points and glides to its new place. In a right-to-left language
+// the columns, the heading pictures and the player's arrow swap sides.
 class CupStandingsPanel : public engine::Component {
  public:
   ENGINE_TYPE_NAME(CupStandingsPanel)
@@ -38,6 +45,8 @@ class CupStandingsPanel : public engine::Component {
   engine::GameObject* stopwatchImage = nullptr;
   engine::Image* cupImage = nullptr;
   engine::GameObject* panel = nullptr;
+  // The player's arrow when the table reads right to left (pointing the other way).
+  engine::Sprite* playerTeamArrowRTL = nullptr;
 
   void Init();
   void ShowLevelResults();
@@ -58,6 +67,12 @@ class CupStandingsPanel : public engine::Component {
   void PlaceRow(CupStandingsRow* row, float y);
   void ShowPanel();
   void HandleCupStart() { Init(); }
+  // Puts the columns on the sides the current language reads them from.
+  void LayOutReading();
+  void HandleLanguageChanged(const std::string& code);
+  std::vector<std::pair<engine::RectTransform*, glm::vec2>> readingHomes;
+  engine::Sprite* playerArrowLTR = nullptr;
+  float playerArrowX = 0.0f;
   std::vector<engine::Sequence> sequences;
   std::vector<engine::Tween> rowTweens;
   int activeRows = 0;

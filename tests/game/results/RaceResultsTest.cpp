@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/LevelStats.h"
 #include "game/core/UnlockNotification.h"
+#include "game/localisation/Localiser.h"
 #include "game/localisation/TextElementLocaliser.h"
 #include "game/results/CupData.h"
 #include "game/results/CupStandingsPanel.h"
@@ -244,6 +245,36 @@ TEST_F(RaceResultsTest, ACupRunsThroughItsLastRaceToTheWinAndTheNextCup) {
   Tap(Unlocks()->continueBtn.get(), 30);
   Seconds(4.0f);
   EXPECT_EQ(ActiveScene(), "8_ModeSelect");
+}
+
+// In Arabic the cup table reads right to left: the team column on the right, the times on the
+// left, the player's arrow on the right pointing at the row; back in English it is as authored.
+TEST_F(RaceResultsTest, TheCupTableReadsRightToLeftInArabic) {
+  auto* cup = engine::AssetDatabase::Get<zk::CupData>("SunnyCup");
+  ASSERT_TRUE(zk::StartCup(cup, *tld, *config, *standings));
+  const auto opponents = standings->OpponentTeams();
+  std::vector<const zk::Team*> order = {PlayerTeam()};
+  order.insert(order.end(), opponents.begin(), opponents.end());
+  zk::Localiser::Instance()->SetSelectedLanguage("ar");
+  OpenRace(tld->SelectedLevel());
+  Finish(order, 40.0f, 2);
+  Seconds(3.3f);
+  auto* table = engine::FindObjectOfType<zk::CupStandingsPanel>();
+  ASSERT_TRUE(table->IsShowing());
+  auto x = [](engine::Component* c) { return c->transform()->position().x; };
+  auto* arrow = table->playerTeamArrow->GetComponent<engine::Image>();
+  for (const char* code : {"ar", "en-gb"}) {
+    SCOPED_TRACE(code);
+    zk::Localiser::Instance()->SetSelectedLanguage(code);
+    Frames(2);
+    const bool rtl = std::string(code) == "ar";
+    for (zk::CupStandingsRow* row : table->ActiveRows()) {
+      EXPECT_EQ(x(row->icon) > x(row->col2Text), rtl);
+      EXPECT_EQ(x(row->col2Text) > x(row->col3Text), rtl);
+    }
+    EXPECT_EQ(x(arrow) > x(table->ActiveRows().front()->col2Text), rtl);
+    EXPECT_EQ(arrow->sprite() == table->playerTeamArrowRTL, rtl);
+  }
 }
 
 }  // namespace
