@@ -82,6 +82,11 @@ RectInt HeldPart(const Texture2D& t) {
 constexpr std::size_t kFitTexels = std::size_t{1} << 20;
 // Drawn at this many screen pixels per texel or more, a picture is held whole.
 constexpr float kWholeFrom = 0.9f;
+// A copy drawn up to this much larger than it is serves on (bilinear magnification by a few
+// per cent does not show); beyond, the new copy leaves room for as much again. A new copy reads
+// the picture's file, which must not happen frame after frame while a camera widens.
+constexpr float kMagnifyTolerance = 1.08f;
+constexpr float kGrowHeadroom = 1.25f;
 
 // The scale of copy that serves a drawing at `need` screen pixels per texel: in steps of 1/32,
 // rounded up, so that a copy is never drawn magnified.
@@ -392,8 +397,10 @@ float RenderDevice::FittedScale(Entry& e, float need, bool big) {
       e.frameNeed = std::max(e.frameNeed, want);
     }
   }
-  // Drawn larger than the copy: a bigger one now.
-  return std::max(scale, want);
+  // Drawn clearly larger than the copy: a bigger one now.
+  const float drawn = want >= 1.0f ? 1.0f : need;
+  if (drawn > scale * kMagnifyTolerance) scale = std::max(want, CopyScaleFor(need * kGrowHeadroom));
+  return scale;
 }
 
 void RenderDevice::Upload(Entry& e, const Texture2D& picture, const RectInt& held, float scale) {

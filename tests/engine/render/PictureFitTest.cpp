@@ -169,11 +169,17 @@ TEST_F(PictureFitTest, CopiesFollowTheSizeDrawnAndTheWindow) {
   EXPECT_NEAR(shot->GetPixel(256, 100).r * 255.0f, 64.0f, 3.0f);
   EXPECT_NEAR(shot->GetPixel(256, 100).g * 255.0f, 111.0f, 3.0f);
 
-  // Smaller for a moment: the copy stays; larger: a bigger copy at once.
+  // Smaller for a moment, or a few per cent larger: the copy serves on.
   Draw(*picture, 300);
   EXPECT_FLOAT_EQ(device->heldScale(picture.get()), 0.5f);
+  Draw(*picture, 550);
+  EXPECT_FLOAT_EQ(device->heldScale(picture.get()), 0.5f);
+  // Clearly larger: a bigger copy at once, with room to spare (700/1024 and a quarter, in 1/32
+  // steps up), so that a camera widening further does not make one every frame.
   Draw(*picture, 700);
-  EXPECT_FLOAT_EQ(device->heldScale(picture.get()), 0.6875f);  // 700/1024 in 1/32 steps, up
+  EXPECT_FLOAT_EQ(device->heldScale(picture.get()), 0.875f);
+  Draw(*picture, 750);
+  EXPECT_FLOAT_EQ(device->heldScale(picture.get()), 0.875f);
   Draw(*picture, 950);
   EXPECT_FLOAT_EQ(device->heldScale(picture.get()), 1.0f);  // near 1:1 it is held whole
 
