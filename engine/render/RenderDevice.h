@@ -48,6 +48,8 @@ class RenderDevice {
 
   bool ok() const { return renderer_ != nullptr; }
   bool headless() const { return headless_; }
+  // Drawn by SDL's software rasteriser (headless pictures, a window without a GPU).
+  bool softwareRaster() const { return softwareCopies_; }
   SDL_Window* window() const { return window_; }
   SDL_Renderer* sdl() const { return renderer_; }
   std::string rendererName() const;

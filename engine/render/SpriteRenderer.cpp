@@ -117,8 +117,14 @@ void SpriteRenderer::Draw(const RenderContext& ctx) {
       const glm::vec2 o = px(x0, y0), a = px(x1, y0) - o, b = px(x0, y1) - o;
       solid = std::fabs(a.x * b.y - a.y * b.x) >= kOpaqueCutPixels;
     }
-    const bool cut = strips.size() != 1 ? solid || sprite_->contentTrimmed()
-                                        : solid && strips[0].oy0 < strips[0].oy1;
+    // Turned, the pieces meet along edges that end part-way down their neighbours', and the
+    // software rasteriser leaves hairline gaps of what lies behind along them: there the
+    // picture is drawn as one piece round all it shows.
+    const glm::vec2 across = px(x1, y0) - px(x0, y0);
+    const bool whole = ctx.device.softwareRaster() &&
+                       std::fabs(across.y) > 1e-3f * std::fabs(across.x) && strips.size() > 1;
+    const bool cut = whole || (strips.size() != 1 ? solid || sprite_->contentTrimmed()
+                                                  : solid && strips[0].oy0 < strips[0].oy1);
     if (cut) {
       // Only the parts that show anything; the same texels land on the same pixels. Rows
       // [ya, yb) of a strip, as fractions of the rectangle from its top.
@@ -138,6 +144,15 @@ void SpriteRenderer::Draw(const RenderContext& ctx) {
         const glm::vec2 uv4[4] = {{su0, sBottom}, {su1, sBottom}, {su1, sTop}, {su0, sTop}};
         ctx.device.DrawQuad(src.texture, c4, uv4, c, blend);
       };
+      if (whole) {
+        Sprite::Strip all = strips.front();
+        for (const Sprite::Strip& s : strips) {
+          all.x0 = std::min(all.x0, s.x0), all.x1 = std::max(all.x1, s.x1);
+          all.y0 = std::min(all.y0, s.y0), all.y1 = std::max(all.y1, s.y1);
+        }
+        piece(all, all.y0, all.y1, BlendMode::Alpha);
+        return;
+      }
       // The pieces do not overlap, so the opaque ones go first, in one batch.
       if (solid) {
         std::size_t first = 0, last = 0;
