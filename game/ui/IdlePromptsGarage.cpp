@@ -1,10 +1,12 @@
 #include "game/ui/IdlePromptsGarage.h"
 
+#include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
 #include "engine/serial/FieldVisitor.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/PlayerData.h"
+#include "game/ui/Carousel.h"
 #include "game/ui/HandPrompt.h"
 #include "game/ui/IdleTimer.h"
 #include "game/vehicle/VehicleData.h"
@@ -22,13 +24,38 @@ void IdlePromptsGarage::Visit(engine::FieldVisitor& v) {
   engine::Field(v, "editBtn", editBtn);
 }
 
+namespace {
+// The carousel whose arrow this is, if any.
+Carousel* RowOf(const engine::Button* arrow) {
+  if (arrow == nullptr) return nullptr;
+  for (Carousel* c : engine::FindObjectsOfType<Carousel>(true))
+    if (c->nextButton.get() == arrow || c->previousButton.get() == arrow) return c;
+  return nullptr;
+}
+}  // namespace
+
 void IdlePromptsGarage::OnAwake() {
-  if (arrowBtn) arrowBtn->onClick.Add(this, &IdlePromptsGarage::OnArrowPressed);
+  // Either arrow may be the forward one, depending on the language.
+  Carousel* row = RowOf(arrowBtn.get());
+  for (engine::Button* b : {arrowBtn.get(), row ? row->previousButton.get() : nullptr,
+                            row ? row->nextButton.get() : nullptr})
+    if (b != nullptr) {
+      b->onClick.Remove(this, &IdlePromptsGarage::OnArrowPressed);
+      b->onClick.Add(this, &IdlePromptsGarage::OnArrowPressed);
+    }
 }
 
 void IdlePromptsGarage::OnDestroy() {
-  if (arrowBtn) arrowBtn->onClick.Remove(this, &IdlePromptsGarage::OnArrowPressed);
+  Carousel* row = RowOf(arrowBtn.get());
+  for (engine::Button* b : {arrowBtn.get(), row ? row->previousButton.get() : nullptr,
+                            row ? row->nextButton.get() : nullptr})
+    if (b != nullptr) b->onClick.Remove(this, &IdlePromptsGarage::OnArrowPressed);
   IdlePrompts::OnDestroy();
+}
+
+engine::Button* IdlePromptsGarage::ForwardArrow() const {
+  Carousel* row = RowOf(arrowBtn.get());
+  return row != nullptr && row->ForwardArrow() != nullptr ? row->ForwardArrow() : arrowBtn.get();
 }
 
 void IdlePromptsGarage::OnArrowPressed() {
@@ -56,10 +83,12 @@ void IdlePromptsGarage::RunIdle() {
     } else {
       handPrompt->Finish();
     }
-  } else if (Visible(arrowBtn.get())) {
-    glm::vec3 at = ScreenPoint(arrowBtn.get());
-    if (auto* rt = dynamic_cast<engine::RectTransform*>(arrowBtn->transform()))
-      at.x -= rt->rect().width * 0.5f;
+  } else if (engine::Button* arrow = ForwardArrow(); Visible(arrow)) {
+    glm::vec3 at = ScreenPoint(arrow);
+    // Toward the middle of the screen, on the arrow's inner half.
+    const float inward = arrow == arrowBtn.get() ? -0.5f : 0.5f;
+    if (auto* rt = dynamic_cast<engine::RectTransform*>(arrow->transform()))
+      at.x += rt->rect().width * inward;
     Press(&HandPrompt::GuideGarageArrow, at);
   }
 }

@@ -29,6 +29,9 @@ class IdlePromptsGarage : public IdlePrompts {
 
  private:
   int ValidVehicles() const;
+  // The arrow that steps along the row: `arrowBtn`, or its partner on the other side when the
+  // row reads right to left.
+  engine::Button* ForwardArrow() const;
 };
 
 }  // namespace zk

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -9,6 +11,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/catalogue/HelmetData.h"
+#include "game/localisation/Localiser.h"
+#include "game/results/LevelData.h"
+#include "game/results/WorldData.h"
 #include "game/ui/Carousel.h"
 #include "game/ui/HandPrompt.h"
 #include "game/ui/IdlePromptsGarage.h"
@@ -108,6 +113,39 @@ TEST_F(IdlePromptsTest, TheGarageHandTapsMakeForANewPlayerAndRaceForOneVehicle) 
     EXPECT_FALSE(Timer()->IsIdle);
     EXPECT_FALSE(Hand()->IsRunning());
     EXPECT_NEAR(Hand()->handImage->color.a, 0.0f, 0.01f);
+    Fresh();
+  }
+}
+
+// With the first world done and a second vehicle to look at, the hand shows the arrow that steps
+// along the row: the right one, the left one when the row reads right to left.
+TEST_F(IdlePromptsTest, TheGarageHandShowsTheForwardArrowInEitherReadingDirection) {
+  for (const char* code : {"en-gb", "ar"}) {
+    SCOPED_TRACE(code);
+    zk::Localiser::Instance()->SetSelectedLanguage(code);
+    Fill(0, 1, false);
+    Fill(1, 1, false);
+    for (zk::LevelData* level : player->wordData.at(1)->LevelData) level->isLocked = false;
+    ASSERT_TRUE(player->HasCompletedWorld1());
+    zk::GarageScreenController* garage = OpenGarage(1);
+    ASSERT_NE(garage, nullptr);
+    garage->carCarousel->SetIndex(0, true);
+    Timer()->idleTimeMax = 3.0f;
+    Timer()->idleTimePostOnboardingMax = 3.0f;
+    Seconds(zk::IdleTimer::kGraceSeconds + 3.2f);
+    ASSERT_TRUE(Timer()->IsIdle);
+    Seconds(2.1f);
+    engine::Button* forward = garage->carCarousel->ForwardArrow();
+    ASSERT_TRUE(Shown(forward));
+    const float rtl = std::string(code) == "ar" ? 1.0f : -1.0f;
+    EXPECT_EQ(ScreenCentre(forward).x<640.0f, rtl> 0.0f);
+    // The hand is over the arrow's inner half.
+    EXPECT_LT(std::fabs(HandAt().x - ScreenCentre(forward).x), 120.0f);
+    EXPECT_GT((HandAt().x - ScreenCentre(forward).x) * rtl, 0.0f);
+    // Pressing it counts as having found the row.
+    forward->Press();
+    Seconds(0.6f);
+    EXPECT_EQ(garage->carCarousel->CurrentIndex(), 1);
     Fresh();
   }
 }
