@@ -757,6 +757,7 @@ void RenderDevice::Flush() {
   ++drawCalls_;
   triangles_ += indices_.size() / 3;
   if (batchBlend_ == BlendMode::None) unblended_ += indices_.size() / 3;
+  if (batchTexture_ == nullptr) untextured_ += indices_.size() / 3;
   vertices_.clear();
   indices_.clear();
   if (target_) target_->MarkRendered();

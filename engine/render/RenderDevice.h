@@ -98,7 +98,9 @@ class RenderDevice {
   std::uint64_t trianglesDrawn() const { return triangles_; }
   // Of those, the ones drawn without blending (opaque pictures).
   std::uint64_t trianglesUnblended() const { return unblended_; }
-  void ResetStats() { drawCalls_ = 0, triangles_ = 0, unblended_ = 0; }
+  // Of those, the ones drawn as plain colour, with no texture.
+  std::uint64_t trianglesUntextured() const { return untextured_; }
+  void ResetStats() { drawCalls_ = 0, triangles_ = 0, unblended_ = 0, untextured_ = 0; }
 
   // The screen's pixels as RGBA rows, top first.
   bool ReadScreen(std::vector<std::uint8_t>& rgba, int& width, int& height);
@@ -201,6 +203,7 @@ class RenderDevice {
   std::uint64_t drawCalls_ = 0;
   std::uint64_t triangles_ = 0;
   std::uint64_t unblended_ = 0;
+  std::uint64_t untextured_ = 0;
   bool fullscreen_ = false;
   bool lost_ = false;
   bool cropping_ = false;

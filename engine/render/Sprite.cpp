@@ -1,6 +1,7 @@
 #include "engine/render/Sprite.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
@@ -65,6 +66,8 @@ const std::vector<Sprite::Strip>& Sprite::contentStrips() const {
   plainWhite_ = false;
   trimmed_ = false;
   hasBand_ = false;
+  hasFlat_ = false;
+  hasFlatBand_ = false;
   if (!t) return strips_;
   // Filtering near an edge reads one texel beyond it (the texture's own edge is clamped).
   const int bx0 = std::max(0, r.x - 1), bx1 = std::min(t->width(), r.x + r.width + 1);
@@ -86,6 +89,7 @@ const std::vector<Sprite::Strip>& Sprite::contentStrips() const {
   }
   // Big ones (backgrounds, clouds) are mostly sky above and solid ground below.
   const int n = std::clamp(r.width / 32, 2, 32);
+  const bool colours = t->pixelsResident();
   const auto w = static_cast<float>(r.width), h = static_cast<float>(r.height);
   std::vector<Strip> strips;
   double kept = 0;
@@ -97,7 +101,18 @@ const std::vector<Sprite::Strip>& Sprite::contentStrips() const {
     const int o0 = std::max(bx0, c0 - 1), o1 = std::min(bx1, c1 + 1);
     int top = -1, bottom = -1;
     int run = -1, bestStart = 0, bestEnd = 0;  // the longest run of opaque rows
+    // Rows of one colour: each row's colour (or none), for the runs looked for below.
+    std::vector<std::uint32_t> rowColour;
+    if (colours) rowColour.assign(static_cast<std::size_t>(r.height), 0);
     for (int y = r.y; y < r.y + r.height; ++y) {
+      if (colours) {
+        const std::uint8_t* row = t->data() + static_cast<std::size_t>(y) * t->pitch();
+        std::uint32_t first;
+        std::memcpy(&first, row + o0 * 4, 4);
+        bool same = row[o0 * 4 + 3] == 255;
+        for (int x = o0 + 1; x < o1 && same; ++x) same = std::memcmp(row + x * 4, &first, 4) == 0;
+        if (same) rowColour[static_cast<std::size_t>(y - r.y)] = first;
+      }
       // Works from the kept content bits once the device holds the pixels.
       if (t->RowIsOpaque(y, o0, o1)) {
         if (run < 0) run = y;
@@ -120,12 +135,53 @@ const std::vector<Sprite::Strip>& Sprite::contentStrips() const {
       strip.oy0 = static_cast<float>(oTop - r.y) / h;
       strip.oy1 = static_cast<float>(oBottom - r.y) / h;
       anyOpaque = true;
+      // The longest run of rows of one (opaque) colour inside the opaque ones; filtering reads
+      // a row beyond each end, so one row in from each.
+      int fStart = 0, fEnd = 0;
+      for (int y = bestStart; y < bestEnd;) {
+        const std::uint32_t c = colours ? rowColour[static_cast<std::size_t>(y - r.y)] : 0;
+        int e = y + 1;
+        while (c != 0 && e < bestEnd && rowColour[static_cast<std::size_t>(e - r.y)] == c) ++e;
+        if (c != 0 && e - y > fEnd - fStart) fStart = y, fEnd = e;
+        y = e;
+      }
+      const int fTop = std::max(oTop, fStart + 1), fBottom = std::min(oBottom, fEnd - 1);
+      if (fBottom - fTop >= 2) {
+        strip.fy0 = static_cast<float>(fTop - r.y) / h;
+        strip.fy1 = static_cast<float>(fBottom - r.y) / h;
+        std::memcpy(strip.flat, &rowColour[static_cast<std::size_t>(fStart - r.y)], 4);
+        hasFlat_ = true;
+      }
     }
     strips.push_back(strip);
     kept += static_cast<double>(c1 - c0) * (bottom - top);
   }
   trimmed_ = kept < 0.85 * r.width * r.height;
   if (trimmed_ || anyOpaque) strips_ = std::move(strips);
+  hasFlat_ = hasFlat_ && strips_.size() > 1;
+  // The widest area of rows of one colour in a run of side-by-side strips.
+  double bestFlat = 0;
+  for (std::size_t i = 0; hasFlat_ && i < strips_.size(); ++i) {
+    float b0 = strips_[i].fy0, b1 = strips_[i].fy1;
+    for (std::size_t j = i; j < strips_.size(); ++j) {
+      const Strip& s = strips_[j];
+      if (!(s.fy1 > s.fy0) || std::memcmp(s.flat, strips_[i].flat, 4) != 0 ||
+          (j > i && s.x0 != strips_[j - 1].x1))
+        break;
+      b0 = std::max(b0, s.fy0);
+      b1 = std::min(b1, s.fy1);
+      if (!(b1 > b0)) break;
+      const double area = static_cast<double>(s.x1 - strips_[i].x0) * (b1 - b0);
+      if (j > i && area > bestFlat) {
+        bestFlat = area;
+        flatBand_ = {strips_[i].x0, s.x1, 0, 0, 0, 0, b0, b1};
+        std::memcpy(flatBand_.flat, strips_[i].flat, 4);
+        flatFirst_ = i;
+        flatLast_ = j;
+        hasFlatBand_ = true;
+      }
+    }
+  }
   // The widest area of rows opaque in a run of side-by-side strips.
   double best = 0;
   for (std::size_t i = 0; anyOpaque && i < strips_.size(); ++i) {
@@ -155,6 +211,19 @@ const Sprite::Strip* Sprite::opaqueBand(std::size_t& first, std::size_t& last) c
   first = bandFirst_;
   last = bandLast_;
   return &band_;
+}
+
+const Sprite::Strip* Sprite::flatBand(std::size_t& first, std::size_t& last) const {
+  contentStrips();
+  if (!hasFlatBand_) return nullptr;
+  first = flatFirst_;
+  last = flatLast_;
+  return &flatBand_;
+}
+
+bool Sprite::hasFlatRows() const {
+  contentStrips();
+  return hasFlat_;
 }
 
 bool Sprite::plainWhite() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,9 +55,16 @@ class Sprite : public DataAsset {
   // are wholly opaque, filtering included: they can be drawn without blending, which costs far
   // less to fill and lets later opaque layers hide them (none when oy0 >= oy1). One whole strip
   // when cutting would save little. Worked out again when the picture changes.
+  //
+  // Rows [fy0, fy1) (inside the opaque ones) are all one colour, `flat` (RGBA bytes), filtering
+  // included: they draw as that colour with no texture to sample, which fills several times
+  // faster in software. Colours are looked at only while the pixels are in memory (when the
+  // strips are first worked out, before the device takes the picture).
   struct Strip {
     float x0 = 0, x1 = 1, y0 = 0, y1 = 1;
     float oy0 = 0, oy1 = 0;
+    float fy0 = 0, fy1 = 0;
+    std::uint8_t flat[4] = {0, 0, 0, 0};
   };
   const std::vector<Strip>& contentStrips() const;
   // The strips leave out enough empty space to be worth drawing even where nothing is opaque.
@@ -65,6 +73,10 @@ class Sprite : public DataAsset {
   // strips alone never cover a whole tile of the driver's, so they would not hide what is
   // behind them. Null when no two neighbouring strips share opaque rows.
   const Strip* opaqueBand(std::size_t& first, std::size_t& last) const;
+  // Rows [fy0, fy1) of one colour across strips [first, last] at once; null when none. Any
+  // strip with flat rows: hasFlatRows().
+  const Strip* flatBand(std::size_t& first, std::size_t& last) const;
+  bool hasFlatRows() const;
   // Every texel of the rectangle (and its filtering border) is opaque white: the sprite draws
   // as its colour alone, with no texture to sample.
   bool plainWhite() const;
@@ -91,6 +103,10 @@ class Sprite : public DataAsset {
   mutable bool hasBand_ = false;
   mutable Strip band_;
   mutable std::size_t bandFirst_ = 0, bandLast_ = 0;
+  mutable bool hasFlat_ = false;
+  mutable bool hasFlatBand_ = false;
+  mutable Strip flatBand_;
+  mutable std::size_t flatFirst_ = 0, flatLast_ = 0;
 };
 
 }  // namespace engine

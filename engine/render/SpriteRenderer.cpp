@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/common.hpp>
+
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderContext.h"
@@ -128,7 +130,9 @@ void SpriteRenderer::Draw(const RenderContext& ctx) {
     if (cut) {
       // Only the parts that show anything; the same texels land on the same pixels. Rows
       // [ya, yb) of a strip, as fractions of the rectangle from its top.
-      auto piece = [&](const Sprite::Strip& s, float ya, float yb, BlendMode blend) {
+      // `flat`: the piece is one colour, drawn without the texture.
+      auto piece = [&](const Sprite::Strip& s, float ya, float yb, BlendMode blend,
+                       const Color* flat = nullptr) {
         if (!(yb > ya)) return;
         const float lx0 = flipX ? x1 - s.x1 * size.x : x0 + s.x0 * size.x;
         const float lx1 = flipX ? x1 - s.x0 * size.x : x0 + s.x1 * size.x;
@@ -140,9 +144,30 @@ void SpriteRenderer::Draw(const RenderContext& ctx) {
         float sBottom = (src.rect.y + yb * src.rect.height) / th;
         if (flipX) std::swap(su0, su1);
         if (flipY) std::swap(sTop, sBottom);
-        const glm::vec2 c4[4] = {px(lx0, ly0), px(lx1, ly0), px(lx1, ly1), px(lx0, ly1)};
+        glm::vec2 c4[4] = {px(lx0, ly0), px(lx1, ly0), px(lx1, ly1), px(lx0, ly1)};
         const glm::vec2 uv4[4] = {{su0, sBottom}, {su1, sBottom}, {su1, sTop}, {su0, sTop}};
-        ctx.device.DrawQuad(src.texture, c4, uv4, c, blend);
+        if (flat == nullptr) {
+          ctx.device.DrawQuad(src.texture, c4, uv4, c, blend);
+          return;
+        }
+        // Upright textured neighbours land on whole pixels there (mirrored ones as they come).
+        if (ctx.device.softwareRaster() && !flipX && !flipY)
+          for (glm::vec2& p : c4) p = glm::round(p);
+        ctx.device.DrawQuad(nullptr, c4, uv4, *flat, blend);
+      };
+      // A flat piece's colour: the texel as the upload gives it (through the picture's colour
+      // transform), times the renderer's colour.
+      auto flatColour = [&](const std::uint8_t* texel) {
+        const Texture2D& pic = *sprite_->texture();
+        const bool mapped = pic.hasColourTransform();
+        const float scale[3] = {pic.colourScale().r, pic.colourScale().g, pic.colourScale().b};
+        const float offset[3] = {pic.colourOffset().r, pic.colourOffset().g, pic.colourOffset().b};
+        float v[3];
+        for (int k = 0; k < 3; ++k) {
+          v[k] = static_cast<float>(texel[k]) / 255.0f;
+          if (mapped) v[k] = RenderDevice::ToByte(v[k] * scale[k] + offset[k]) / 255.0f;
+        }
+        return Color(v[0] * c.r, v[1] * c.g, v[2] * c.b, c.a);
       };
       if (whole) {
         Sprite::Strip all = strips.front();
@@ -154,7 +179,35 @@ void SpriteRenderer::Draw(const RenderContext& ctx) {
         return;
       }
       // The pieces do not overlap, so the opaque ones go first, in one batch.
-      if (solid) {
+      if (solid && sprite_->hasFlatRows()) {
+        // Rows of one colour first, as plain fills (one batch: no texture), then the rest of
+        // the opaque rows from the picture.
+        std::size_t first = 0, last = 0;
+        const Sprite::Strip* band = sprite_->flatBand(first, last);
+        if (band) {
+          const Color colour = flatColour(band->flat);
+          piece(*band, band->fy0, band->fy1, BlendMode::None, &colour);
+        }
+        for (std::size_t i = 0; i < strips.size(); ++i) {
+          const Sprite::Strip& s = strips[i];
+          if (!(s.fy1 > s.fy0)) continue;
+          const Color colour = flatColour(s.flat);
+          if (band && i >= first && i <= last) {
+            piece(s, s.fy0, band->fy0, BlendMode::None, &colour);
+            piece(s, band->fy1, s.fy1, BlendMode::None, &colour);
+          } else {
+            piece(s, s.fy0, s.fy1, BlendMode::None, &colour);
+          }
+        }
+        for (const Sprite::Strip& s : strips) {
+          if (s.fy1 > s.fy0) {
+            piece(s, s.oy0, s.fy0, BlendMode::None);
+            piece(s, s.fy1, s.oy1, BlendMode::None);
+          } else {
+            piece(s, s.oy0, s.oy1, BlendMode::None);
+          }
+        }
+      } else if (solid) {
         std::size_t first = 0, last = 0;
         const Sprite::Strip* band = sprite_->opaqueBand(first, last);
         if (band) piece(*band, band->oy0, band->oy1, BlendMode::None);

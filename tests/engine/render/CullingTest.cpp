@@ -208,6 +208,7 @@ TEST(OpaqueContentTest, StripsKnowTheirOpaqueRowsWithAFilteringMargin) {
   for (int y = 40; y < 128; ++y)
     for (int x = 0; x < 256; ++x) tex->SetPixel(x, y, Color(0.5f, 0.4f, 0.2f, 1));
   tex->SetPixel(100, 80, Color(0.5f, 0.4f, 0.2f, 0.9f));
+  tex->SetPixel(200, 100, Color(0.6f, 0.4f, 0.2f, 1));  // opaque, another colour
   tex->Apply();
   auto sprite = engine::Sprite::Create(tex, {0, 0, 256, 128}, {0.5f, 0.5f}, 16.0f);
   const auto& strips = sprite->contentStrips();
@@ -237,6 +238,30 @@ TEST(OpaqueContentTest, StripsKnowTheirOpaqueRowsWithAFilteringMargin) {
   EXPECT_FLOAT_EQ(band->x1, 1.0f);
   EXPECT_FLOAT_EQ(band->oy0, 82 / 128.0f);
   EXPECT_FLOAT_EQ(band->oy1, 127 / 128.0f);
+
+  // Rows of one colour, inside the opaque ones, one row in from each end: strip 6 (columns
+  // 192..223, filtering reads 191..224) holds the odd texel in row 100 and keeps the longer
+  // run above it.
+  struct Flat {
+    std::size_t strip;
+    int top, bottom;
+  };
+  for (const Flat& f : {Flat{0, 41, 127}, Flat{3, 82, 127}, Flat{6, 41, 99}}) {
+    SCOPED_TRACE(f.strip);
+    const engine::Sprite::Strip& s = strips[f.strip];
+    EXPECT_FLOAT_EQ(s.fy0, f.top / 128.0f);
+    EXPECT_FLOAT_EQ(s.fy1, f.bottom / 128.0f);
+    EXPECT_EQ(s.flat[0], 128);
+    EXPECT_EQ(s.flat[3], 255);
+  }
+  EXPECT_TRUE(sprite->hasFlatRows());
+  // Across strips at once: 0..5 share rows 82..126 (6 x 45 beats all eight's 8 x 17).
+  const engine::Sprite::Strip* flat = sprite->flatBand(first, last);
+  ASSERT_NE(flat, nullptr);
+  EXPECT_EQ(first, 0u);
+  EXPECT_EQ(last, 5u);
+  EXPECT_FLOAT_EQ(flat->fy0, 82 / 128.0f);
+  EXPECT_FLOAT_EQ(flat->fy1, 127 / 128.0f);
 }
 
 TEST(OpaqueContentTest, SmallPicturesAreOpaqueOrPlainWhiteOnlyWithTheirBorder) {
@@ -305,6 +330,68 @@ TEST_F(CullingTest, OpaquePartsDrawUnblendedAndLookTheSame) {
         for (int dy = -1; dy <= 1 && !matched; ++dy)
           for (int dx = -1; dx <= 1 && !matched; ++dx)
             matched = Near(cut->GetPixel(x, y), whole->GetPixel(x + dx, y + dy), 0.01f);
+        if (!matched) ++differing;
+      }
+    EXPECT_EQ(differing, 0);
+  }
+}
+
+// Hills in flat colours, as the track art is: a snow cap and a body of one colour each under
+// a shaded, soft-edged outline. The flat rows are filled as plain colour, through the picture's
+// colour transform and the renderer's tint, and the picture is what blending every texel gives.
+TEST_F(CullingTest, RowsOfOneColourDrawAsPlainFillsAndLookTheSame) {
+  auto* cam = MakeCamera(320, 240, 7.5f);  // 16 pixels a unit
+  cam->backgroundColor = Color(0.4f, 0.7f, 1.0f, 1);
+  auto tex = engine::Texture2D::Create(320, 240, Color(0, 0, 0, 0));
+  for (int x = 0; x < 320; ++x) {
+    const int top = 90 + static_cast<int>(30 * std::sin(x * 0.05f));
+    for (int y = top; y < 240; ++y) {
+      Color c(0.30f, 0.70f, 0.35f, 1);                                                 // the body
+      if (y < top + 6) c = Color(0.2f + 0.002f * x, 0.4f, 0.5f, y == top ? 0.4f : 1);  // outline
+      if (x >= 40 && x < 120 && y >= top + 6 && y < 150) c = Color(0.95f, 0.97f, 1.0f, 1);
+      tex->SetPixel(x, y, c);
+    }
+  }
+  tex->Apply();
+  auto sprite = engine::Sprite::Create(tex, {0, 0, 320, 240}, {0.5f, 0.5f}, 16.0f);
+  ASSERT_TRUE(sprite->hasFlatRows());
+  engine::RenderDevice& device = rs().device();
+  struct Case {
+    const char* what;
+    Color tint, scale, offset;
+  };
+  const Case cases[] = {
+      {"tinted", Color(0.9f, 1, 0.95f, 1), Color::white(), Color::clear()},
+      {"hazed", Color::white(), Color(0.45f, 0.5f, 0.48f, 1), Color(0.4f, 0.46f, 0.5f, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tex->SetColourTransform(c.scale, c.offset);
+    auto* sr = Put(sprite, {0, 0, 0});
+    sr->color = c.tint;
+    device.ResetStats();
+    Frames(1);
+    EXPECT_GT(device.trianglesUntextured(), 0u);
+    auto drawn = ReadBack();
+    engine::Destroy(sr->gameObject());
+    auto whole = engine::Texture2D::Create(320, 240);
+    for (int y = 0; y < 240; ++y)
+      for (int x = 0; x < 320; ++x) {
+        const Color t = tex->GetPixel(x, y);
+        const Color m(t.r * c.scale.r + c.offset.r, t.g * c.scale.g + c.offset.g,
+                      t.b * c.scale.b + c.offset.b, t.a);
+        const Color d = m * c.tint;
+        whole->SetPixel(x, y, Color::Lerp(cam->backgroundColor, Color(d.r, d.g, d.b, 1), d.a));
+      }
+    // As above: a texel may land one pixel over; the software renderer's blending of the
+    // soft edge rounds a few levels off once the colours are mapped.
+    int differing = 0;
+    for (int y = 0; y < 240; ++y)
+      for (int x = 0; x < 320; ++x) {
+        bool matched = false;
+        for (int dy = -1; dy <= 1 && !matched; ++dy)
+          for (int dx = -1; dx <= 1 && !matched; ++dx)
+            matched = Near(drawn->GetPixel(x, y), whole->GetPixel(x + dx, y + dy), 0.016f);
         if (!matched) ++differing;
       }
     EXPECT_EQ(differing, 0);
