@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -19,6 +21,7 @@
 #include "game/catalogue/SeasonalEventItem.h"
 #include "game/catalogue/SeasonalEventManager.h"
 #include "game/core/PlayerData.h"
+#include "game/localisation/Localiser.h"
 #include "game/ui/Carousel.h"
 #include "game/ui/ConfirmationPanel.h"
 #include "game/ui/EventShopAnnouncementPanel.h"
@@ -153,6 +156,47 @@ TEST_F(EventShopTest, AnnouncementOnceThenTheShopSellsTheEventsItems) {
 }
 
 // With ZK_SHOT_DIR set, writes the announcement and the event shop at 16:9 and at 4:3.
+// The shop's arrows never cover the items in view, at 16:9 and 4:3, in either reading direction.
+TEST_F(EventShopTest, TheArrowsLeaveTheItemsInViewClear) {
+  struct Case {
+    int w, h;
+    const char* language;
+  };
+  for (const Case& c :
+       {Case{1280, 720, "en-gb"}, Case{1024, 768, "en-gb"}, Case{1024, 768, "ar"}}) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " " + c.language);
+    Fresh(c.w, c.h);
+    SeasonalEventManager::SetClock([] { return kNow; });
+    Fill(0, 0, false);
+    Localiser::Instance()->SetSelectedLanguage(c.language);
+    SeasonalEventManager::Instance()->ApplyRemoteSettings(EventOn());
+    OpenGarage(80);
+    Tap(Find<EventShopAnnouncementPanel>()->shopBtn);
+    Frames(90);
+    auto* shop = Find<EventShopPanel>();
+    ASSERT_TRUE(shop->IsShown());
+    auto box = [](engine::Component* comp) {
+      const auto k = dynamic_cast<engine::RectTransform*>(comp->transform())->GetWorldCorners();
+      return std::pair<glm::vec2, glm::vec2>(glm::vec2(k[0]), glm::vec2(k[2]));
+    };
+    int arrows = 0;
+    for (engine::Button* arrow :
+         {shop->itemCarousel->previousButton.get(), shop->itemCarousel->nextButton.get()}) {
+      if (arrow == nullptr || !arrow->gameObject()->activeInHierarchy()) continue;
+      ++arrows;
+      const auto a = box(arrow);
+      for (engine::GameObject* item : shop->itemCarousel->Items()) {
+        if (!item->activeInHierarchy() || item->transform()->localScale().x < 0.5f) continue;
+        const auto b = box(item->transform());
+        const bool apart = a.second.x <= b.first.x || b.second.x <= a.first.x ||
+                           a.second.y <= b.first.y || b.second.y <= a.first.y;
+        EXPECT_TRUE(apart) << item->name() << " lies under an arrow";
+      }
+    }
+    EXPECT_EQ(arrows, 1) << "the first of several items shows one arrow";
+  }
+}
+
 TEST_F(EventShopTest, Screenshots) {
   const char* dir = std::getenv("ZK_SHOT_DIR");
   if (dir == nullptr || *dir == '\0') GTEST_SKIP() << "set ZK_SHOT_DIR to write the pictures";
