@@ -48,6 +48,8 @@ void RaceCameraFraming::Visit(engine::FieldVisitor& v) {
   engine::Field(v, "aimDamping", aimDamping);
   engine::Field(v, "hazeColour", hazeColour);
   engine::Field(v, "hazeSortingOrder", hazeSortingOrder);
+  engine::Field(v, "markerFrom", markerFrom);
+  engine::Field(v, "markerShare", markerShare);
   engine::Field(v, "foldHaze", foldHaze);
 }
 
@@ -144,6 +146,47 @@ void RaceCameraFraming::Start() {
                                          {0, 0, 4, 4}, {0.5f, 0.5f}, 4.0f));
   haze->color = hazeColour;
   haze->sortingOrder = hazeSortingOrder;
+  // A white ring with a dark rim, smooth at the edges.
+  constexpr int kRing = 128;
+  auto ring = engine::Texture2D::Create(kRing, kRing);
+  for (int y = 0; y < kRing; ++y)
+    for (int x = 0; x < kRing; ++x) {
+      const float r = std::hypot(x + 0.5f - kRing * 0.5f, y + 0.5f - kRing * 0.5f) / (kRing * 0.5f);
+      const float body = std::clamp((0.12f - std::abs(r - 0.84f)) * kRing * 0.5f, 0.0f, 1.0f);
+      if (body <= 0.0f) continue;
+      const float rim = std::clamp((std::abs(r - 0.84f) - 0.06f) * kRing * 0.5f, 0.0f, 1.0f);
+      const engine::Color white(1, 1, 1, 1), dark(0.17f, 0.16f, 0.3f, 1);
+      engine::Color c = engine::Color::Lerp(white, dark, rim);
+      c.a = body;
+      ring->SetPixel(x, y, c);
+    }
+  ring->Apply();
+  engine::GameObject* ringGo = engine::GameObject::Create("CarMarker", transform());
+  marker = ringGo->AddComponent<engine::SpriteRenderer>();
+  marker->SetSprite(
+      engine::Sprite::Create(ring, {0, 0, kRing, kRing}, {0.5f, 0.5f}, static_cast<float>(kRing)));
+  marker->color.a = 0.0f;
+}
+
+void RaceCameraFraming::PlaceMarker(const engine::Camera& cam) {
+  if (marker == nullptr) return;
+  VehicleControllerV2* car = raceController != nullptr ? raceController->PlayerVehicle() : nullptr;
+  engine::Rigidbody2D* body = car != nullptr ? car->vRB() : nullptr;
+  const float wide = drivingSize > 0.0f ? cam.orthographicSize / drivingSize : 0.0f;
+  const float shown = body == nullptr || markerFrom <= 0.0f
+                          ? 0.0f
+                          : std::clamp(wide / markerFrom - 1.0f, 0.0f, 1.0f);
+  marker->color.a = shown;
+  if (shown <= 0.0f) return;
+  // Over the car's own pictures, in the layer of its body.
+  if (auto* bodyPicture = car->gameObject()->GetComponentInChildren<engine::SpriteRenderer>()) {
+    marker->sortingLayerName = bodyPicture->sortingLayerName;
+    marker->sortingOrder = bodyPicture->sortingOrder + 1000;
+  }
+  const glm::vec2 p = body->position();
+  const float across = markerShare * 2.0f * cam.orthographicSize;
+  marker->transform()->SetPosition({p.x, p.y, 0.0f});
+  marker->transform()->SetLocalScale({across, across, 1.0f});
 }
 
 void RaceCameraFraming::FoldHaze() {
@@ -158,6 +201,7 @@ void RaceCameraFraming::FoldHaze() {
 void RaceCameraFraming::LateUpdate() {
   if (!hazeDecided && haze != nullptr) FoldHaze();
   engine::Camera* cam = engine::Camera::main();
+  if (cam != nullptr) PlaceMarker(*cam);
   if (haze == nullptr || cam == nullptr) return;
   // Over the whole view whatever the zoom or the aspect, with room for the camera's next move.
   const glm::vec3 c = cam->transform()->position();

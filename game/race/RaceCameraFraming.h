@@ -10,6 +10,7 @@
 #include "engine/serial/TypeRegistry.h"
 
 namespace engine {
+class Camera;
 class SpriteRenderer;
 class Transform;
 class VirtualCamera;
@@ -63,6 +64,12 @@ class RaceCameraFraming : public engine::Component {
   // screen: the same picture, without a full-screen blended pass. Off: always drawn.
   bool foldHaze = true;
   bool HazeFolded() const { return hazeFolded; }
+  // High in the air the car is small in the wide view: a ring round it shows the child where it
+  // is. It fades in from `markerFrom` times the driving size (at twice that it is whole) and is
+  // `markerShare` of the view's height across, whatever the zoom.
+  float markerFrom = 2.5f;
+  float markerShare = 0.09f;
+  engine::SpriteRenderer* Marker() const { return marker; }
 
   // What the driving view must show: from `bottom` up to `top` (world heights).
   struct Span {
@@ -97,7 +104,9 @@ class RaceCameraFraming : public engine::Component {
   float currentBattleSize = -1.0f;
   engine::Ref<engine::Transform> battleTarget;
   engine::SpriteRenderer* haze = nullptr;
+  engine::SpriteRenderer* marker = nullptr;
   void FoldHaze();
+  void PlaceMarker(const engine::Camera& cam);
   bool hazeDecided = false;
   bool hazeFolded = false;
 };

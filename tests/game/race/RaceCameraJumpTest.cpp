@@ -13,6 +13,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics2d/Rigidbody2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/demo/RaceAutopilot.h"
 #include "game/race/DrivingModel.h"
 #include "game/race/RaceCameraFraming.h"
@@ -92,6 +93,7 @@ TEST_P(RaceCameraJumpTest, TheCarAndTheGroundUnderItStayInViewThroughEveryJump) 
   constexpr float kZoomRate = 0.12f, kZoomKick = 0.03f, kJerk = 0.1f;
 
   int watched = 0, lost = 0, snaps = 0;
+  int markedWide = 0, markedNormal = 0, markerRight = 0;
   std::string firstLost, firstSnap;
   float highest = 0.0f, widest = 0.0f;
   float lastSize = -1.0f, lastY = 0.0f, lastSpeed = 0.0f, lastZoom = 0.0f;
@@ -129,6 +131,18 @@ TEST_P(RaceCameraJumpTest, TheCarAndTheGroundUnderItStayInViewThroughEveryJump) 
     const float groundAbove = groundY - (c.y - half);
     const float carBelowBar = (c.y + half - 2.0f * half * kBarShare) - car.y;
     const float carInside = halfWide - std::abs(car.x - c.x);
+    // Wide, a ring round the car shows where it is; on the ground there is none.
+    if (const engine::SpriteRenderer* ring = framing->Marker()) {
+      const glm::vec3 at = ring->transform()->position();
+      if (half >= 2.0f * framing->markerFrom * framing->drivingSize) {
+        ++markedWide;
+        markerRight += ring->color.a >= 1.0f && glm::distance(glm::vec2(at), car) < 0.5f &&
+                       ring->transform()->localScale().x >= 0.15f * half;
+      } else if (half <= framing->drivingSize * 1.01f) {
+        ++markedNormal;
+        markerRight += ring->color.a <= 0.0f;
+      }
+    }
     highest = std::max(highest, car.y - groundY);
     widest = std::max(widest, half);
     if (groundAbove < kGroundShown || carBelowBar < kCarRoom || carInside < kCarRoom) {
@@ -147,6 +161,9 @@ TEST_P(RaceCameraJumpTest, TheCarAndTheGroundUnderItStayInViewThroughEveryJump) 
                      << "):" << firstLost;
   EXPECT_EQ(snaps, 0) << "the view snaps:" << firstSnap;
   EXPECT_LE(widest, framing->maxSize);
+  EXPECT_GT(markedWide, 0);
+  EXPECT_GT(markedNormal, 0);
+  EXPECT_EQ(markerRight, markedWide + markedNormal) << "the ring round the car in the wide view";
 }
 
 constexpr Screen kWide{1280, 720};
