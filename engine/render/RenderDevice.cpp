@@ -314,8 +314,10 @@ RenderDevice::Entry* RenderDevice::Prepare(const Texture* texture, bool whole, f
       e.whole = true;
       if (cropped) e.version = 0;  // upload every texel
     }
+    // Package pictures only: edited ones (paint, text) are uploaded again and again, as they are.
     const float scale = FittedScale(
-        e, need, static_cast<std::size_t>(w) * static_cast<std::size_t>(h) >= kFitTexels);
+        e, need,
+        t2->fromFile() && static_cast<std::size_t>(w) * static_cast<std::size_t>(h) >= kFitTexels);
     if (!e.texture || e.version != texture->version() || e.width != w || e.height != h ||
         scale != e.scale || e.colourStamp != t2->colourTransformStamp()) {
       RectInt held{0, 0, w, h};

@@ -122,8 +122,8 @@ class RenderDevice {
   // accelerated renderers, off for the software one.
   void SetCropping(bool on) { cropping_ = on; }
   bool cropping() const { return cropping_; }
-  // Big pictures drawn smaller than their texels (background layers on a small window) are held
-  // on the GPU shrunk to the size they are drawn at, by averaging areas: less memory, and no
+  // Big package pictures drawn smaller than their texels (background layers on a small window) are
+  // held on the GPU shrunk to the size they are drawn at, by averaging areas: less memory, and no
   // shimmer from minifying without mipmaps. A picture drawn more than 8 % larger than its copy
   // gets a bigger one at once, with a quarter to spare (its whole size from 0.9 screen pixels per
   // texel up, and for meshes and blits, whose scale is not known); a new window size fits every

@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "engine/render/AreaResample.h"
+#include "engine/render/PngCodec.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 #include "tests/engine/render/RenderTestSupport.h"
 
 namespace {
@@ -118,23 +124,37 @@ TEST(AreaResamplerTest, ShrunkTexelsAverageTheAreaTheyCover) {
 class PictureFitTest : public render_test::RenderTest {
  protected:
   void SetUp() override {
+    // A package with one 1024 x 1024 picture: red rising from left to right, opaque.
+    package = std::filesystem::path(::testing::TempDir()) /
+              ("zk_picture_fit_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(package / "art");
+    std::vector<std::uint8_t> px(1024 * 1024 * 4);
+    for (std::size_t i = 0; i < 1024 * 1024; ++i) {
+      px[i * 4] = static_cast<std::uint8_t>((i % 1024) / 4);
+      px[i * 4 + 1] = 60;
+      px[i * 4 + 2] = 0;
+      px[i * 4 + 3] = 255;
+    }
+    ASSERT_TRUE(
+        engine::PngCodec::WriteFile((package / "art/ramp.png").string(), 1024, 1024, px.data()));
+    assetsDir = package.string();
     RenderTest::SetUp();
     device = engine::RenderDevice::current();
     ASSERT_NE(device, nullptr);
     softwareDefault = device->downsampling();
     device->SetDownsampling(true);
     screen = engine::RenderTexture::Create(600, 600);
-    // 1024 x 1024, red rising from left to right, opaque.
-    picture = Texture2D::Create(1024, 1024);
-    for (int y = 0; y < 1024; ++y)
-      for (int x = 0; x < 1024; ++x)
-        picture->SetPixel(x, y, Color::FromBytes(static_cast<std::uint8_t>(x / 4), 60, 0, 255));
-    picture->Apply();
+    picture = engine::TextureCache::Get("art/ramp.png");
+    ASSERT_NE(picture, nullptr);
   }
   void TearDown() override {
-    device->SetTarget(nullptr);
+    if (device) device->SetTarget(nullptr);
+    picture.reset();
+    engine::TextureCache::Clear();
     RenderTest::TearDown();
+    std::filesystem::remove_all(package);
   }
+  std::filesystem::path package;
   // The picture drawn as a square `px` pixels wide at the target's top-left.
   void Draw(const Texture2D& t, float px) {
     device->SetTarget(screen.get());
@@ -169,6 +189,9 @@ TEST_F(PictureFitTest, CopiesFollowTheSizeDrawnAndTheWindow) {
   EXPECT_NEAR(shot->GetPixel(256, 100).r * 255.0f, 64.0f, 3.0f);
   EXPECT_NEAR(shot->GetPixel(256, 100).g * 255.0f, 111.0f, 3.0f);
 
+  // Its pixels went once the GPU held the copy; a bigger copy reads them from the file again.
+  EXPECT_FALSE(picture->pixelsResident());
+
   // Smaller for a moment, or a few per cent larger: the copy serves on.
   Draw(*picture, 300);
   EXPECT_FLOAT_EQ(device->heldScale(picture.get()), 0.5f);
@@ -202,10 +225,14 @@ TEST_F(PictureFitTest, CopiesFollowTheSizeDrawnAndTheWindow) {
   EXPECT_FLOAT_EQ(device->heldScale(picture.get()), 1.0f);
 }
 
-TEST_F(PictureFitTest, SmallPicturesAndTheSoftwareDefaultStayWhole) {
+TEST_F(PictureFitTest, SmallMadeAndSoftwarePicturesStayWhole) {
   auto small = Texture2D::Create(512, 512, Color(0, 1, 0, 1));
   Draw(*small, 128);
   EXPECT_FLOAT_EQ(device->heldScale(small.get()), 1.0f);
+  // Pictures made or edited in code are uploaded as they are, however often they change.
+  auto made = Texture2D::Create(1024, 1024, Color(0, 1, 0, 1));
+  Draw(*made, 256);
+  EXPECT_FLOAT_EQ(device->heldScale(made.get()), 1.0f);
   device->SetDownsampling(false);
   Draw(*picture, 256);
   EXPECT_FLOAT_EQ(device->heldScale(picture.get()), 1.0f);
