@@ -63,7 +63,7 @@ const std::vector<Sprite::Strip>& Sprite::contentStrips() const {
   stripsVersion_ = t ? t->version() : 0;
   stripsRect_ = r;
   strips_.assign(1, Strip{});
-  plainWhite_ = false;
+  plain_ = false;
   trimmed_ = false;
   hasBand_ = false;
   hasFlat_ = false;
@@ -76,15 +76,17 @@ const std::vector<Sprite::Strip>& Sprite::contentStrips() const {
     const int by0 = std::max(0, r.y - 1), by1 = std::min(t->height(), r.y + r.height + 1);
     bool opaque = true;
     for (int y = by0; y < by1 && opaque; ++y) opaque = t->RowIsOpaque(y, bx0, bx1);
-    // Colours are looked at only while the pixels are in memory (made pictures, like a veil).
-    bool white = opaque && t->pixelsResident();
-    for (int y = by0; y < by1 && white; ++y) {
+    // Colours are looked at only while the pixels are in memory (made pictures, like a veil,
+    // or package pictures before the device takes them).
+    bool plain = opaque && t->pixelsResident();
+    if (plain) std::memcpy(plainColour_, t->data() + by0 * t->pitch() + bx0 * 4, 4);
+    for (int y = by0; y < by1 && plain; ++y) {
       const std::uint8_t* row = t->data() + static_cast<std::size_t>(y) * t->pitch();
-      for (int x = bx0; x < bx1 && white; ++x)
-        white = row[x * 4] == 255 && row[x * 4 + 1] == 255 && row[x * 4 + 2] == 255;
+      for (int x = bx0; x < bx1 && plain; ++x)
+        plain = std::memcmp(row + x * 4, plainColour_, 4) == 0;
     }
     if (opaque) strips_[0].oy1 = 1.0f;
-    plainWhite_ = opaque && white;
+    plain_ = plain;
     return strips_;
   }
   // Big ones (backgrounds, clouds) are mostly sky above and solid ground below.
@@ -226,9 +228,14 @@ bool Sprite::hasFlatRows() const {
   return hasFlat_;
 }
 
-bool Sprite::plainWhite() const {
+const std::uint8_t* Sprite::plainColour() const {
   contentStrips();
-  return plainWhite_;
+  return plain_ ? plainColour_ : nullptr;
+}
+
+bool Sprite::plainWhite() const {
+  const std::uint8_t* c = plainColour();
+  return c != nullptr && c[0] == 255 && c[1] == 255 && c[2] == 255;
 }
 
 bool Sprite::contentTrimmed() const {

@@ -77,8 +77,10 @@ class Sprite : public DataAsset {
   // strip with flat rows: hasFlatRows().
   const Strip* flatBand(std::size_t& first, std::size_t& last) const;
   bool hasFlatRows() const;
-  // Every texel of the rectangle (and its filtering border) is opaque white: the sprite draws
-  // as its colour alone, with no texture to sample.
+  // Every texel of the rectangle (and its filtering border) is one opaque colour (`plain`, RGBA
+  // bytes): the sprite draws as that colour times its own, with no texture to sample. Looked at
+  // only while the pixels are in memory. plainWhite(): that colour is white.
+  const std::uint8_t* plainColour() const;
   bool plainWhite() const;
   int GetPhysicsShapeCount() const;
   std::vector<glm::vec2> GetPhysicsShape(int index) const;
@@ -98,7 +100,8 @@ class Sprite : public DataAsset {
   mutable const Texture2D* stripsTexture_ = nullptr;
   mutable std::uint64_t stripsVersion_ = 0;
   mutable RectInt stripsRect_;
-  mutable bool plainWhite_ = false;
+  mutable bool plain_ = false;
+  mutable std::uint8_t plainColour_[4] = {0, 0, 0, 0};
   mutable bool trimmed_ = false;
   mutable bool hasBand_ = false;
   mutable Strip band_;

@@ -105,12 +105,33 @@ void SpriteRenderer::Draw(const RenderContext& ctx) {
   // Wholly opaque texels under an opaque colour need no blending: the result is the same,
   // the fill is cheaper, and a later opaque layer lets the driver skip what it covers.
   bool solid = c.a >= 1.0f;
+  // Plain fills meeting textured pieces: upright textured quads land on whole pixels in the
+  // software rasteriser (mirrored ones as they come), so fills there are rounded alike.
+  const bool snap = ctx.device.softwareRaster() && !flipX && !flipY &&
+                    std::fabs((px(x1, y0) - px(x0, y0)).y) <= 1e-3f;
   if (src.texture == sprite_->texture().get() && src.rect == sprite_->rect()) {
-    if (sprite_->plainWhite() && !sprite_->texture()->hasColourTransform()) {
-      // White texels times the colour is the colour: nothing to sample.
-      const glm::vec2 corners[4] = {px(x0, y0), px(x1, y0), px(x1, y1), px(x0, y1)};
+    // A flat piece's colour: the texel as the upload gives it (through the picture's colour
+    // transform), times the renderer's colour.
+    auto flatColour = [&](const std::uint8_t* texel) {
+      const Texture2D& pic = *sprite_->texture();
+      const bool mapped = pic.hasColourTransform();
+      const float scale[3] = {pic.colourScale().r, pic.colourScale().g, pic.colourScale().b};
+      const float offset[3] = {pic.colourOffset().r, pic.colourOffset().g, pic.colourOffset().b};
+      float v[3];
+      for (int k = 0; k < 3; ++k) {
+        v[k] = static_cast<float>(texel[k]) / 255.0f;
+        if (mapped) v[k] = RenderDevice::ToByte(v[k] * scale[k] + offset[k]) / 255.0f;
+      }
+      return Color(v[0] * c.r, v[1] * c.g, v[2] * c.b, c.a);
+    };
+    if (const std::uint8_t* plain = sprite_->plainColour()) {
+      // One colour throughout: nothing to sample.
+      glm::vec2 corners[4] = {px(x0, y0), px(x1, y0), px(x1, y1), px(x0, y1)};
+      if (snap)
+        for (glm::vec2& p : corners) p = glm::round(p);
       const glm::vec2 uvs[4] = {};
-      ctx.device.DrawQuad(nullptr, corners, uvs, c, solid ? BlendMode::None : BlendMode::Alpha);
+      ctx.device.DrawQuad(nullptr, corners, uvs, flatColour(plain),
+                          solid ? BlendMode::None : BlendMode::Alpha);
       return;
     }
     const auto& strips = sprite_->contentStrips();
@@ -150,24 +171,9 @@ void SpriteRenderer::Draw(const RenderContext& ctx) {
           ctx.device.DrawQuad(src.texture, c4, uv4, c, blend);
           return;
         }
-        // Upright textured neighbours land on whole pixels there (mirrored ones as they come).
-        if (ctx.device.softwareRaster() && !flipX && !flipY)
+        if (snap)
           for (glm::vec2& p : c4) p = glm::round(p);
         ctx.device.DrawQuad(nullptr, c4, uv4, *flat, blend);
-      };
-      // A flat piece's colour: the texel as the upload gives it (through the picture's colour
-      // transform), times the renderer's colour.
-      auto flatColour = [&](const std::uint8_t* texel) {
-        const Texture2D& pic = *sprite_->texture();
-        const bool mapped = pic.hasColourTransform();
-        const float scale[3] = {pic.colourScale().r, pic.colourScale().g, pic.colourScale().b};
-        const float offset[3] = {pic.colourOffset().r, pic.colourOffset().g, pic.colourOffset().b};
-        float v[3];
-        for (int k = 0; k < 3; ++k) {
-          v[k] = static_cast<float>(texel[k]) / 255.0f;
-          if (mapped) v[k] = RenderDevice::ToByte(v[k] * scale[k] + offset[k]) / 255.0f;
-        }
-        return Color(v[0] * c.r, v[1] * c.g, v[2] * c.b, c.a);
       };
       if (whole) {
         Sprite::Strip all = strips.front();

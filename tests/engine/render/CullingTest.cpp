@@ -264,17 +264,17 @@ TEST(OpaqueContentTest, StripsKnowTheirOpaqueRowsWithAFilteringMargin) {
   EXPECT_FLOAT_EQ(flat->fy1, 127 / 128.0f);
 }
 
-TEST(OpaqueContentTest, SmallPicturesAreOpaqueOrPlainWhiteOnlyWithTheirBorder) {
+TEST(OpaqueContentTest, SmallPicturesAreOpaqueOrOfOneColourOnlyWithTheirBorder) {
   struct Case {
     const char* name;
     Color fill, odd;  // odd: the texel at (9, 9), just outside the rectangle [1, 9)
-    bool opaque, white;
+    bool opaque, plain, white;
   };
   const Case cases[] = {
-      {"opaque", Color(0.3f, 0.6f, 0.9f, 1), Color(0.3f, 0.6f, 0.9f, 1), true, false},
-      {"white", Color::white(), Color::white(), true, true},
-      {"see-through border", Color::white(), Color(1, 1, 1, 0.5f), false, false},
-      {"grey border", Color::white(), Color(0.9f, 0.9f, 0.9f, 1), true, false},
+      {"one colour", Color(0.2f, 0.6f, 1.0f, 1), Color(0.2f, 0.6f, 1.0f, 1), true, true, false},
+      {"white", Color::white(), Color::white(), true, true, true},
+      {"see-through border", Color::white(), Color(1, 1, 1, 0.5f), false, false, false},
+      {"grey border", Color::white(), Color(0.9f, 0.9f, 0.9f, 1), true, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -285,6 +285,10 @@ TEST(OpaqueContentTest, SmallPicturesAreOpaqueOrPlainWhiteOnlyWithTheirBorder) {
     ASSERT_EQ(sprite->contentStrips().size(), 1u);
     const engine::Sprite::Strip& s = sprite->contentStrips()[0];
     EXPECT_EQ(s.oy0 < s.oy1, c.opaque);
+    EXPECT_EQ(sprite->plainColour() != nullptr, c.plain);
+    if (c.plain) {
+      EXPECT_EQ(sprite->plainColour()[1], engine::RenderDevice::ToByte(c.fill.g));
+    }
     EXPECT_EQ(sprite->plainWhite(), c.white);
   }
 }

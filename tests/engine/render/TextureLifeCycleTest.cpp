@@ -245,6 +245,7 @@ TEST_F(TextureLifeCycleTest, PicturesOnlyThePreviousSceneDrewLeaveTheGpu) {
   MakeCamera();
   auto* shown = Put(engine::Sprite::Create(tex, {0, 0, 16, 16}, {0.5f, 0.5f}, 16.0f), {0, 0, 0});
   auto kept = engine::Texture2D::Create(4, 4, Color(0, 1, 0, 1));  // made in code, drawn on
+  kept->SetPixel(0, 0, Color(1, 0, 0, 1));  // not all one colour, which draws with no texture
   auto* other = Put(engine::Sprite::Create(kept, {0, 0, 4, 4}, {0.5f, 0.5f}, 16.0f), {1, 1, 0});
   auto canvas = engine::RenderTexture::Create(8, 8);
   engine::RenderDevice* device = engine::RenderDevice::current();
