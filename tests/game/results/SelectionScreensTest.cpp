@@ -378,24 +378,47 @@ TEST_F(SelectionScreensTest, Screenshots) {
   }
 }
 
-TEST_F(SelectionScreensTest, TheModeScreenSetsTheModeForItsTarget) {
+// Either mode panel starts its own mode in either reading direction; in Arabic the single race
+// (read first) stands on the right, and a language switch on the open screen turns them round.
+TEST_F(SelectionScreensTest, TheModeScreenSetsTheModeForItsTargetReadFromEitherSide) {
   struct Case {
     const char* panel;
     zk::GameMode mode;
     const char* scene;
   };
-  for (const Case& c : {Case{"SingleRace", zk::GameMode::SingleRace, "5_WorldSelect"},
-                        Case{"Cup", zk::GameMode::Cup, "9_CupSelect"}}) {
-    SCOPED_TRACE(c.panel);
-    tld->SetSelectedGameMode(c.mode == zk::GameMode::Cup ? zk::GameMode::SingleRace
-                                                         : zk::GameMode::Cup);
-    Open<zk::ModePanel>("8_ModeSelect");
-    auto* go = engine::GameObject::Find(c.panel);
-    ASSERT_NE(go, nullptr);
-    Tap(go->GetComponent<engine::Button>(), 40);
-    EXPECT_EQ(tld->SelectedGameMode(), c.mode);
-    EXPECT_EQ(ActiveScene(), c.scene);
+  auto* localiser = zk::Localiser::Instance();
+  auto across = [](const char* panel) {
+    auto* go = engine::GameObject::Find(panel);
+    return go ? ScreenCentre(go->transform()).x : -1.0f;
+  };
+  for (const char* code : {"en-gb", "ar"}) {
+    const bool rtl = std::string(code) == "ar";
+    for (const Case& c : {Case{"SingleRace", zk::GameMode::SingleRace, "5_WorldSelect"},
+                          Case{"Cup", zk::GameMode::Cup, "9_CupSelect"}}) {
+      SCOPED_TRACE(std::string(code) + " " + c.panel);
+      localiser->SetSelectedLanguage(code);
+      tld->SetSelectedGameMode(c.mode == zk::GameMode::Cup ? zk::GameMode::SingleRace
+                                                           : zk::GameMode::Cup);
+      Open<zk::ModePanel>("8_ModeSelect");
+      EXPECT_EQ(across("SingleRace") > across("Cup"), rtl);
+      EXPECT_EQ(engine::FindObjectsOfType<zk::ModePanel>().size(), 2u) << "one layout shown";
+      auto* go = engine::GameObject::Find(c.panel);
+      ASSERT_NE(go, nullptr);
+      Tap(go->GetComponent<engine::Button>(), 40);
+      EXPECT_EQ(tld->SelectedGameMode(), c.mode);
+      EXPECT_EQ(ActiveScene(), c.scene);
+    }
   }
+  // Switched while the screen is open, the panels change sides and still start their modes.
+  localiser->SetSelectedLanguage("en-gb");
+  Open<zk::ModePanel>("8_ModeSelect");
+  localiser->SetSelectedLanguage("ar");
+  Frames(5);
+  EXPECT_GT(across("SingleRace"), across("Cup"));
+  tld->SetSelectedGameMode(zk::GameMode::SingleRace);
+  Tap(engine::GameObject::Find("Cup")->GetComponent<engine::Button>(), 40);
+  EXPECT_EQ(tld->SelectedGameMode(), zk::GameMode::Cup);
+  EXPECT_EQ(ActiveScene(), "9_CupSelect");
 }
 
 }  // namespace
