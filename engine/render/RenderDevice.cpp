@@ -6,6 +6,7 @@
 #endif
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -697,12 +698,14 @@ void RenderDevice::DrawTriangles(const Texture* texture,
     vertices_.push_back({v.position.x, v.position.y, Byte(v.color.r), Byte(v.color.g),
                          Byte(v.color.b), Byte(v.color.a), v.uv.x, v.uv.y});
   const int n = static_cast<int>(vertices.size());
+  const std::size_t first = indices_.size();
   // A triangle with an index outside the vertices is skipped.
   for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
     const int a = indices[t], b = indices[t + 1], c = indices[t + 2];
     if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;
     indices_.insert(indices_.end(), {base + a, base + b, base + c});
   }
+  if (softwareCopies_) SplitFarTriangles(first);
 }
 
 RenderDevice::PackedVertex* RenderDevice::AppendVertices(const Texture* texture, BlendMode blend,
@@ -718,6 +721,112 @@ void RenderDevice::AppendIndices(const int* indices, std::size_t count, int base
   indices_.resize(at + count);
   int* out = indices_.data() + at;
   for (std::size_t i = 0; i < count; ++i) out[i] = indices[i] + base;
+  if (softwareCopies_) SplitFarTriangles(at);
+}
+
+// The software renderer's triangles go wrong when they reach far past the target: they sample
+// the wrong texels, even another picture's (blocks of it in the ground at 1080 lines, where the
+// ground's fill reaches a few thousand pixels below the screen). So mesh triangles reaching
+// past the target are split until their sides are short: a side longer than a tile and not
+// wholly on the target is halved, decided by the side alone, so that neighbours halve their
+// shared side alike and meet without cracks. Each piece is followed by a speck off the target,
+// so that no two pieces in a row make an upright rectangle, which the renderer would take for a
+// copy of its own. The picture maps across the pieces as before.
+void RenderDevice::SplitFarTriangles(std::size_t firstIndex) {
+  constexpr float kTile = 512.0f;
+  const glm::ivec2 size = targetSize();
+  const float w = static_cast<float>(size.x), h = static_cast<float>(size.y);
+  auto on = [&](const Vertex& v) { return v.x >= 0.0f && v.y >= 0.0f && v.x <= w && v.y <= h; };
+  auto halved = [&](int i, int j) {
+    const Vertex &a = vertices_[i], &b = vertices_[j];
+    const float dx = a.x - b.x, dy = a.y - b.y;
+    return dx * dx + dy * dy > kTile * kTile && !(on(a) && on(b));
+  };
+  auto mid = [this](int i, int j) {
+    const Vertex a = vertices_[i], b = vertices_[j];
+    auto m8 = [](std::uint8_t x, std::uint8_t y) {
+      return static_cast<std::uint8_t>((static_cast<int>(x) + static_cast<int>(y) + 1) / 2);
+    };
+    // Symmetric in its ends: both neighbours get the very same point.
+    vertices_.push_back({(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, m8(a.r, b.r), m8(a.g, b.g),
+                         m8(a.b, b.b), m8(a.a, b.a), (a.u + b.u) * 0.5f, (a.v + b.v) * 0.5f});
+    return static_cast<int>(vertices_.size()) - 1;
+  };
+  const std::size_t end = indices_.size() - (indices_.size() - firstIndex) % 3;
+  std::vector<int>& out = splitScratch_;
+  out.clear();
+  bool changed = false;
+  int speck = -1;
+  std::vector<std::array<int, 4>>& stack = splitStack_;  // three corners and a depth
+  for (std::size_t t = firstIndex; t < end; t += 3) {
+    stack.clear();
+    stack.push_back({indices_[t], indices_[t + 1], indices_[t + 2], 0});
+    while (!stack.empty()) {
+      const std::array<int, 4> tri = stack.back();
+      stack.pop_back();
+      const int v[3] = {tri[0], tri[1], tri[2]};
+      float x0 = vertices_[v[0]].x, x1 = x0, y0 = vertices_[v[0]].y, y1 = y0;
+      for (int k = 1; k < 3; ++k) {
+        x0 = std::min(x0, vertices_[v[k]].x), x1 = std::max(x1, vertices_[v[k]].x);
+        y0 = std::min(y0, vertices_[v[k]].y), y1 = std::max(y1, vertices_[v[k]].y);
+      }
+      const bool outside = x1 < 0.0f || y1 < 0.0f || x0 > w || y0 > h;
+      bool split[3] = {false, false, false};
+      int n = 0;
+      if (!outside && tri[3] < 12)
+        for (int k = 0; k < 3; ++k) n += split[k] = halved(v[k], v[(k + 1) % 3]);
+      if (n == 0) {
+        out.insert(out.end(), {v[0], v[1], v[2]});
+        if (tri[3] > 0) {
+          if (speck < 0) {
+            speck = static_cast<int>(vertices_.size());
+            const Vertex corner = vertices_[v[0]];
+            for (const glm::vec2 at : {glm::vec2(-8, -8), glm::vec2(-7, -8), glm::vec2(-8, -6)}) {
+              Vertex s = corner;
+              s.x = at.x, s.y = at.y;
+              vertices_.push_back(s);
+            }
+          }
+          out.insert(out.end(), {speck, speck + 1, speck + 2});
+        }
+        continue;
+      }
+      changed = true;
+      const int depth = tri[3] + 1;
+      // Side k runs from corner k to corner k + 1; m[k] is its middle when halved.
+      int m[3] = {-1, -1, -1};
+      for (int k = 0; k < 3; ++k)
+        if (split[k]) m[k] = mid(v[k], v[(k + 1) % 3]);
+      if (n == 3) {
+        stack.push_back({v[0], m[0], m[2], depth});
+        stack.push_back({m[0], v[1], m[1], depth});
+        stack.push_back({m[2], m[1], v[2], depth});
+        stack.push_back({m[0], m[1], m[2], depth});
+        continue;
+      }
+      // Turned so that side 0 is halved (and, with two, side 1 too).
+      int r = 0;
+      if (n == 1) {
+        while (!split[r]) ++r;
+      } else {
+        while (split[r]) ++r;  // the side left whole
+        r = (r + 1) % 3;
+      }
+      const int a = v[r], b = v[(r + 1) % 3], c = v[(r + 2) % 3];
+      const int mab = m[r], mbc = m[(r + 1) % 3];
+      if (n == 1) {
+        stack.push_back({a, mab, c, depth});
+        stack.push_back({mab, b, c, depth});
+      } else {
+        stack.push_back({mab, b, mbc, depth});
+        stack.push_back({a, mab, mbc, depth});
+        stack.push_back({a, mbc, c, depth});
+      }
+    }
+  }
+  if (!changed) return;
+  indices_.resize(firstIndex);
+  indices_.insert(indices_.end(), out.begin(), out.end());
 }
 
 void RenderDevice::Blit(const Texture* texture, const RectInt& source, const RectInt& dest,

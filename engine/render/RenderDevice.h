@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -178,6 +179,7 @@ class RenderDevice {
                   float need = 0.0f);
   void AppendQuad(const glm::vec2 corners[4], const glm::vec2 uvs[4], const Color& color);
   void AppendFan(const glm::vec2 corners[4], const glm::vec2 uvs[4], const Color& color);
+  void SplitFarTriangles(std::size_t firstIndex);
   static bool UprightButTurned(const glm::vec2 corners[4], const glm::vec2 uvs[4]);
   bool AppendUprightCopy(const Texture* texture, const glm::vec2 corners[4], const glm::vec2 uvs[4],
                          const Color& color);
@@ -195,6 +197,8 @@ class RenderDevice {
   // The pending batch.
   using Vertex = PackedVertex;
   std::vector<Vertex> vertices_;
+  std::vector<int> splitScratch_;
+  std::vector<std::array<int, 4>> splitStack_;
   std::vector<int> indices_;
   std::vector<std::uint8_t> uploadRows_;  // a band of rows on their way up
   SDL_Texture* batchTexture_ = nullptr;
