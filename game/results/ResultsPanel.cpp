@@ -1,6 +1,7 @@
 #include "game/results/ResultsPanel.h"
 
 #include <cmath>
+#include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"
@@ -41,6 +42,11 @@ void ResultsPanel::Visit(engine::FieldVisitor& v) {
   engine::Field(v, "coinsText", coinsText);
   engine::Field(v, "timeRecord", timeRecord);
   engine::Field(v, "coinsRecord", coinsRecord);
+  engine::Field(v, "postionTextRTL", postionTextRTL);
+  engine::Field(v, "timeTextRTL", timeTextRTL);
+  engine::Field(v, "coinsTextRTL", coinsTextRTL);
+  engine::Field(v, "timeRecordRTL", timeRecordRTL);
+  engine::Field(v, "coinsRecordRTL", coinsRecordRTL);
   engine::Field(v, "starsImage", starsImage);
   engine::Field(v, "noStars", noStars);
   engine::Field(v, "oneStars", oneStars);
@@ -92,8 +98,10 @@ void ResultsPanel::Fill() {
     starsImage->SetSprite(stars[n]);
   }
   if (wrapperTransform != nullptr) wrapperTransform->SetActive(true);
-  if (coinsRecord != nullptr) coinsRecord->SetActive(newRecords.CoinsCollected);
-  if (timeRecord != nullptr) timeRecord->SetActive(newRecords.FastestTime);
+  for (engine::GameObject* badge : {coinsRecord, coinsRecordRTL})
+    if (badge != nullptr) badge->SetActive(newRecords.CoinsCollected);
+  for (engine::GameObject* badge : {timeRecord, timeRecordRTL})
+    if (badge != nullptr) badge->SetActive(newRecords.FastestTime);
   if (fg != nullptr) {
     fg->SetActive(true);
     fg->transform()->SetLocalScale(glm::vec3(0.8f));
@@ -102,13 +110,16 @@ void ResultsPanel::Fill() {
                   .SetUnscaled()
                   .SetTarget(gameObject());
   }
-  if (timeText != nullptr)
-    timeText->SetText(std::to_string(
-        static_cast<long long>(std::nearbyint(static_cast<double>(results.FastestTime)))));
-  if (postionText != nullptr) postionText->SetText(std::to_string(results.HighestPosition));
+  const std::string time = std::to_string(
+      static_cast<long long>(std::nearbyint(static_cast<double>(results.FastestTime))));
+  for (engine::Text* t : {timeText, timeTextRTL})
+    if (t != nullptr) t->SetText(time);
+  for (engine::Text* t : {postionText, postionTextRTL})
+    if (t != nullptr) t->SetText(std::to_string(results.HighestPosition));
   if (raceAnimController != nullptr) raceAnimController->Show(results.HighestPosition != 1);
   if (bg != nullptr) bg->SetActive(true);
-  if (coinsText != nullptr) coinsText->SetText(std::to_string(results.CoinsCollected));
+  for (engine::Text* t : {coinsText, coinsTextRTL})
+    if (t != nullptr) t->SetText(std::to_string(results.CoinsCollected));
 }
 
 void ResultsPanel::Hide() {

@@ -49,6 +49,12 @@ class ResultsPanel : public engine::Component {
   engine::Text* coinsText = nullptr;
   engine::GameObject* timeRecord = nullptr;
   engine::GameObject* coinsRecord = nullptr;
+  // The rows' right-to-left layout; both are filled, so a language switch shows the same values.
+  engine::Text* postionTextRTL = nullptr;
+  engine::Text* timeTextRTL = nullptr;
+  engine::Text* coinsTextRTL = nullptr;
+  engine::GameObject* timeRecordRTL = nullptr;
+  engine::GameObject* coinsRecordRTL = nullptr;
   engine::Image* starsImage = nullptr;
   engine::Sprite* noStars = nullptr;
   engine::Sprite* oneStars = nullptr;

@@ -277,4 +277,43 @@ TEST_F(RaceResultsTest, TheCupTableReadsRightToLeftInArabic) {
   }
 }
 
+// In Arabic each results row reads from the right: picture, then value, the record badge on the
+// left; both layouts carry the race's values, so switching the language on the panel loses none.
+TEST_F(RaceResultsTest, TheResultsRowsReadRightToLeftInArabic) {
+  zk::Localiser::Instance()->SetSelectedLanguage("ar");
+  OpenRace(Level("Forest2"));
+  FinishAt(2, 35.4f, 6);  // a first play: both records are new
+  Seconds(3.3f);
+  zk::ResultsPanel* panel = Panel();
+  ASSERT_TRUE(panel->Showing());
+  ASSERT_TRUE(panel->postionTextRTL && panel->timeTextRTL && panel->coinsTextRTL &&
+              panel->timeRecordRTL && panel->coinsRecordRTL);
+  auto x = [](engine::Component* c) { return c->transform()->position().x; };
+  auto xo = [](engine::GameObject* go) { return go->transform()->position().x; };
+  const float middle = xo(panel->fg);
+  for (const char* code : {"ar", "en-gb", "ar"}) {
+    SCOPED_TRACE(code);
+    zk::Localiser::Instance()->SetSelectedLanguage(code);
+    Frames(2);
+    const bool rtl = std::string(code) == "ar";
+    engine::Text* place = rtl ? panel->postionTextRTL : panel->postionText;
+    engine::Text* time = rtl ? panel->timeTextRTL : panel->timeText;
+    engine::Text* coins = rtl ? panel->coinsTextRTL : panel->coinsText;
+    engine::GameObject* timeBadge = rtl ? panel->timeRecordRTL : panel->timeRecord;
+    engine::GameObject* coinsBadge = rtl ? panel->coinsRecordRTL : panel->coinsRecord;
+    for (engine::Text* t : {place, time, coins}) {
+      EXPECT_TRUE(Shown(t));
+      EXPECT_EQ(x(t) < middle, rtl);
+    }
+    EXPECT_FALSE(Shown(rtl ? panel->coinsText : panel->coinsTextRTL));
+    EXPECT_EQ(place->text(), "2");
+    EXPECT_EQ(time->text(), "35");
+    EXPECT_EQ(coins->text(), "6");
+    for (engine::GameObject* badge : {timeBadge, coinsBadge}) {
+      EXPECT_TRUE(badge->activeInHierarchy());
+      EXPECT_EQ(xo(badge) < middle, rtl);
+    }
+  }
+}
+
 }  // namespace
