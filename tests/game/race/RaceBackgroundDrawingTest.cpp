@@ -94,4 +94,27 @@ TEST_F(RaceBackgroundDrawingTest, HighInTheAirTheHillsBaseCoversTheBottomOfTheVi
   EXPECT_GT(same, total * 95 / 100) << same << " of " << total;
 }
 
+// At 1080 lines the ground's fill reaches thousands of pixels below the screen: what shows of it
+// is its own picture (the software renderer once filled a triangle of it with another's texels).
+TEST_F(RaceBackgroundDrawingTest, TheGroundFillShowsItsOwnPictureAtTheStart) {
+  tld->SetSelectedLevel(engine::AssetDatabase::Get<zk::NormalLevelData>("Snow1"));
+  engine::SceneManager::LoadScene("7_Race");
+  Seconds(0.06f);
+  auto* picker = engine::FindObjectOfType<zk::DifficultySelect>();
+  ASSERT_NE(picker, nullptr);
+  picker->Select(zk::Difficulty::Easy);
+  Seconds(6.5f);  // the team zoom is over, the lamps light
+  auto shot = Shot();
+  ASSERT_TRUE(shot.has_value());
+  ASSERT_EQ(shot->height, 1080);
+  // Snow's fill: near-white with pale blue dots; nothing else below the track's edge.
+  int foreign = 0, total = 0;
+  for (int y = 860; y < 1080; y += 3)
+    for (int x = 0; x < 1920; x += 5, ++total) {
+      const std::uint8_t* p = &shot->rgba[(static_cast<std::size_t>(y) * 1920 + x) * 4];
+      foreign += !(p[0] > 180 && p[1] > 200 && p[2] > 225);
+    }
+  EXPECT_EQ(foreign, 0) << foreign << " of " << total << " samples are not the snow's fill";
+}
+
 }  // namespace
