@@ -4,15 +4,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/SkeletonGraphic.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/LevelStats.h"
 #include "game/core/UnlockNotification.h"
 #include "game/localisation/Localiser.h"
 #include "game/localisation/TextElementLocaliser.h"
+#include "game/race/RaceAnimController.h"
 #include "game/results/CupData.h"
+#include "game/results/CupProgressPanel.h"
 #include "game/results/CupStandingsPanel.h"
 #include "game/results/CupStandingsRow.h"
 #include "game/results/CupStart.h"
@@ -20,6 +24,7 @@
 #include "game/results/NewRecord.h"
 #include "game/results/WorldData.h"
 #include "game/services/RewardAdPanel.h"
+#include "game/ui/NarrowScreenLayout.h"
 #include "tests/game/results/ResultsFixture.h"
 
 namespace {
@@ -312,6 +317,73 @@ TEST_F(RaceResultsTest, TheResultsRowsReadRightToLeftInArabic) {
     for (engine::GameObject* badge : {timeBadge, coinsBadge}) {
       EXPECT_TRUE(badge->activeInHierarchy());
       EXPECT_EQ(xo(badge) < middle, rtl);
+    }
+  }
+}
+
+// The cup table, the cup's race track, the two team characters and the continue button stay
+// clear of each other and on screen, from 4:3 to wide screens; 16:9 keeps its side-by-side
+// layout.
+TEST_F(RaceResultsTest, TheCupResultsKeepBothCharactersInViewAtEveryScreenShape) {
+  struct Case {
+    int w, h;
+    bool narrow;
+  };
+  using Box = std::pair<glm::vec2, glm::vec2>;
+  auto box = [](engine::Transform* t) {
+    const auto k = dynamic_cast<engine::RectTransform*>(t)->GetWorldCorners();
+    return Box(glm::vec2(k[0]), glm::vec2(k[2]));
+  };
+  auto apart = [](const Box& a, const Box& b) {
+    return a.second.x <= b.first.x || b.second.x <= a.first.x || a.second.y <= b.first.y ||
+           b.second.y <= a.first.y;
+  };
+  for (const Case& c : {Case{1280, 720, false}, Case{1024, 768, true}, Case{1280, 800, true},
+                        Case{1600, 720, false}}) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    Fresh(c.w, c.h);
+    raceInfo = engine::AssetDatabase::Get<zk::RaceInfoData>("RaceInfoData");
+    standings = engine::AssetDatabase::Get<zk::CupStandings>("CupStandings");
+    Fill(0, 0, false);
+    tld->SetSelectedVehicle(player->vehicleData.at(0));
+    auto* cup = engine::AssetDatabase::Get<zk::CupData>("SunnyCup");
+    ASSERT_TRUE(zk::StartCup(cup, *tld, *config, *standings));
+    std::vector<const zk::Team*> order = {PlayerTeam()};
+    const auto opponents = standings->OpponentTeams();
+    order.insert(order.end(), opponents.begin(), opponents.end());
+    OpenRace(tld->SelectedLevel());
+    Finish(order, 40.0f, 2);
+    Seconds(4.0f);
+    auto* table = engine::FindObjectOfType<zk::CupStandingsPanel>();
+    auto* track = engine::FindObjectOfType<zk::CupProgressPanel>();
+    auto* anim = engine::FindObjectOfType<zk::RaceAnimController>();
+    ASSERT_TRUE(table && track && anim && table->IsShowing());
+    auto* layout =
+        table->panel->transform()->parent()->gameObject()->GetComponent<zk::NarrowScreenLayout>();
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->IsNarrow(), c.narrow);
+    const Box screen(glm::vec2(0.0f), glm::vec2(static_cast<float>(c.w), static_cast<float>(c.h)));
+    const Box tableBox = box(table->panel->transform());
+    const Box trackBox = box(track->transform());
+    const Box continueBox = box(Controller()->continueBtn->transform());
+    EXPECT_TRUE(apart(tableBox, trackBox));
+    EXPECT_TRUE(apart(tableBox, continueBox));
+    for (const Box& b : {tableBox, trackBox}) {
+      EXPECT_GE(b.first.x, screen.first.x);
+      EXPECT_GE(b.first.y, screen.first.y);
+      EXPECT_LE(b.second.x, screen.second.x);
+      EXPECT_LE(b.second.y, screen.second.y);
+    }
+    for (engine::Component* character : {anim->charLeft, anim->charRight}) {
+      ASSERT_NE(character, nullptr);
+      // The body: the middle half of the character's box (its sides hold only the raised arms).
+      Box body = box(character->transform());
+      const float quarter = (body.second.x - body.first.x) * 0.25f;
+      body.first.x += quarter;
+      body.second.x -= quarter;
+      EXPECT_FALSE(apart(body, screen)) << character->gameObject()->name() << " is off screen";
+      EXPECT_TRUE(apart(body, tableBox)) << character->gameObject()->name() << " behind the table";
+      EXPECT_TRUE(apart(body, trackBox)) << character->gameObject()->name() << " behind the track";
     }
   }
 }
