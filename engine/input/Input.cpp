@@ -80,6 +80,16 @@ void Input::Apply(const InputEvent& e) {
     return;
   }
   if (!e.touch) {
+    if (ValidButton(e.id) && e.type != InputEvent::Type::Move) {
+      // As for a finger: a release in the frame of its press (and what follows it) waits a
+      // frame, so that readers polling once a frame see the press before the release.
+      const bool waiting = std::any_of(s.deferred.begin(), s.deferred.end(),
+                                       [&](const auto& d) { return !d.touch && d.id == e.id; });
+      if (waiting || (e.type != InputEvent::Type::Down && s.down[e.id])) {
+        s.deferred.push_back(e);
+        return;
+      }
+    }
     s.mouseSeen = true;
     s.mouse = e.position;
     if (!ValidButton(e.id)) return;

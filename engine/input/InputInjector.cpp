@@ -49,6 +49,11 @@ void InputInjector::Tap(glm::vec2 screen, int id) {
   Release(id);
 }
 
+void InputInjector::Click(glm::vec2 screen) {
+  S().frames.push_back({InputEvent{InputEvent::Type::Down, false, 0, screen},
+                        InputEvent{InputEvent::Type::Up, false, 0, screen}});
+}
+
 void InputInjector::Key(KeyCode key) {
   S().frames.push_back({InputEvent{InputEvent::Type::Key, false, static_cast<int>(key), {}}});
 }

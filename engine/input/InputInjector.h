@@ -22,6 +22,8 @@ class InputInjector {
   // Press at `from`, move in `frames` equal steps to `to`, release there: frames + 2 frames.
   static void Drag(glm::vec2 from, glm::vec2 to, int frames, int id = 0);
   static void Tap(glm::vec2 screen, int id = 0);
+  // A mouse click pressed and released within one frame, as a quick click on a slow frame is.
+  static void Click(glm::vec2 screen);
   // A key pressed in the next scripted frame.
   static void Key(KeyCode key);
   // Does nothing for one frame (a pause in the script).

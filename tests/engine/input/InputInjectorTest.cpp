@@ -76,4 +76,32 @@ TEST_F(InputInjectorTest, MouseModeAndSecondFinger) {
   EXPECT_FALSE(Input::GetMouseButtonDown(5));
 }
 
+// A mouse pressed and released within one frame: the press shows in that frame, the release in
+// the next, so a reader that polls once a frame sees both.
+TEST_F(InputInjectorTest, AMouseClickWithinOneFrameShowsItsPressThenItsRelease) {
+  InputInjector::Click({30, 40});
+  Frames(1);
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  EXPECT_TRUE(Input::GetMouseButton(0));
+  EXPECT_FALSE(Input::GetMouseButtonUp(0));
+  EXPECT_EQ(glm::vec2(Input::mousePosition()), glm::vec2(30, 40));
+  Frames(1);
+  EXPECT_FALSE(Input::GetMouseButtonDown(0));
+  EXPECT_FALSE(Input::GetMouseButton(0));
+  EXPECT_TRUE(Input::GetMouseButtonUp(0));
+  Frames(1);
+  EXPECT_FALSE(Input::GetMouseButtonUp(0));
+  // Two clicks in one frame are two clicks, one after the other.
+  InputInjector::Click({5, 5});
+  InputInjector::Click({5, 5});
+  int presses = 0, releases = 0;
+  for (int i = 0; i < 6; ++i) {
+    Frames(1);
+    presses += Input::GetMouseButtonDown(0) ? 1 : 0;
+    releases += Input::GetMouseButtonUp(0) ? 1 : 0;
+  }
+  EXPECT_EQ(presses, 2);
+  EXPECT_EQ(releases, 2);
+}
+
 }  // namespace

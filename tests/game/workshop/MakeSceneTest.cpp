@@ -243,6 +243,28 @@ TEST_F(WorkshopStationsTest, AnExistingVehicleOpensAtTheWheelsAndBackAsksBeforeT
   EXPECT_TRUE(player->vehicleData.front()->IsValid());
 }
 
+// A swipe along the row, then a quick mouse click on continue (pressed and released within one
+// frame): the click goes on to the next station rather than being taken for the end of the swipe.
+TEST_F(WorkshopStationsTest, AQuickClickOnContinueAfterASwipeAlongTheRowGoesOn) {
+  Fill(0, 1, false);
+  MakeSceneController* make = Open();
+  ASSERT_NE(make, nullptr);
+  auto* wheels = dynamic_cast<zk::WheelStation*>(make->CurrentStation());
+  ASSERT_NE(wheels, nullptr);
+  Frames(60);
+  ASSERT_TRUE(Shown(make->continueBtn.get()));
+  auto items = wheels->partCarousel->Items();
+  ASSERT_GE(items.size(), 2u);
+  const glm::vec2 row = ScreenCentre(items[1]->transform());
+  engine::InputInjector::Drag(row, row - glm::vec2(300.0f, 0.0f), 10);
+  Frames(60);
+  ASSERT_TRUE(wheels->partCarousel->ScrolledSinceMouseDown());
+  engine::InputInjector::Click(ScreenCentre(make->continueBtn.get()));
+  Frames(250);
+  EXPECT_EQ(make->CurrIndex, 2);
+  EXPECT_NE(dynamic_cast<zk::PaintStation*>(make->CurrentStation()), nullptr);
+}
+
 TEST_F(WorkshopStationsTest, PicturesDroppedAnywhereButOnTheirSlotsGoBackAndChangeNothing) {
   Fill(0, 1, false);
   MakeSceneController* make = Open();
