@@ -19,6 +19,7 @@
 #include "game/workshop/MakeSceneAnimationController.h"
 #include "game/workshop/MakeSceneController.h"
 #include "game/workshop/Station.h"
+#include "tests/support/DrawnGameOptions.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/FrameAllocations.h"
 #include "tests/support/TempDir.h"
@@ -36,17 +37,7 @@ void Frames(int n) {
 TEST(PriceTagAllocationTest, CardsGrowingAndShrinkingDoNotLayOutTheirPricesEveryFrame) {
   testing_support::PinDesktopLocale();
   testing_support::TempDir dir;
-  engine::ApplicationOptions o;
-  o.headless = true;
-  o.drawHeadless = true;
-  o.frameTime = 1.0f / 60.0f;
-  o.seed = 3;
-  o.assetsDir = ZK_ASSETS_DIR;
-  o.generatedDir = ZK_GENERATED_DIR;
-  o.dataDir = dir.path();
-  o.windowWidth = 1280;
-  o.windowHeight = 720;
-  ASSERT_TRUE(engine::Application::Init(o));
+  ASSERT_TRUE(engine::Application::Init(testing_support::DrawnGameOptions(dir.path(), 3)));
   zk::DataManager::Ensure();
   auto* player = engine::AssetDatabase::Get<zk::PlayerData>("PlayerData");
   auto* tld = engine::AssetDatabase::Get<zk::TransitoryLevelData>("TransitoryLevelData");
